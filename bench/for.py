@@ -1,0 +1,7 @@
+# FOR loop summing into a global.
+import sys
+n = int(sys.argv[1])
+total = 0
+for i in range(1, n + 1):
+    total = total + i
+print(total)
