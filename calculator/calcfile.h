@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calculator/wini.h"
 #include "calculator/wsetting.h"
@@ -15,20 +17,103 @@
 inline constexpr char16_t kCalcFileName[] = u"zimro.ini";
 inline constexpr char16_t kTemplateFileName[] = u"zimro.si";
 
+// The name of the version line, written first and never read.
+inline constexpr char16_t kVersionKey[] = u"Zimro";
+inline constexpr char16_t kVersionText[] = u"1.30";
+
+// No calculator file is larger: the interpreter refuses script files above
+// this size too.
+inline constexpr int64_t kMaxCalcFileBytes = int64_t{64} << 20;
+
 // The main window's edges, kept in the file as Top and Left.
+inline constexpr int32_t kDefaultTop = 100;
+inline constexpr int32_t kDefaultLeft = 200;
 struct CalcWindowPos {
-  int32_t top = 100;
-  int32_t left = 200;
+  int32_t top = kDefaultTop;
+  int32_t left = kDefaultLeft;
 };
 
-// Reads the file at path. A missing file reads as an empty one: 71 empty
-// lines and every default. A file that exists but cannot be read raises
-// EFOpenError before anything changes. On success buttonTable holds exactly
-// 71 lines, the settings fields a load owns are set (rows and font size kept
-// within their ranges, KeepSettingsInRange) and pos holds Top and Left as the
-// file gives them.
-void ReadCalcFile(const std::u16string& path, wsetting& setting, wini& buttonTable,
-                  CalcWindowPos& pos);
+// One setting of the file: its key, the field a load fills, the value a
+// missing or empty key gives, and the values SetOption accepts (its option
+// number, 0 for none). The button rows are also brought into their range by
+// every load, so that no layout reaches past the buttons that exist; no
+// other value is limited at load.
+struct CalcFileKey {
+  const char16_t* name;
+  int32_t CalcWindowPos::*position = nullptr;  // Top and Left
+  int32_t wsetting::*number = nullptr;         // the integer settings
+  double wsetting::*real = nullptr;            // Mix1 to Mix3
+  double byDefault = 0;
+  int32_t option = 0;
+  int32_t low = INT32_MIN;
+  int32_t high = INT32_MAX;
+  bool rangeAtLoad = false;
+};
+
+// The settings keys in the order the file holds them, after the version
+// line and the button lines.
+const std::vector<CalcFileKey>& CalcFileKeys();
+// The key of SetOption's option number; nullptr for a number without one.
+const CalcFileKey* OptionKey(int32_t option);
+// The key of that name, matched without regard to case; nullptr for none.
+const CalcFileKey* FindCalcFileKey(std::u16string_view name);
+
+// Whether lines (as a file decodes to them) are a calculator file's: the
+// version line, or only name=value lines at least one of which is a key of
+// the file; also no text at all. Any other file is another program's (its
+// settings, notes, a picture) and is never loaded, so no save replaces it.
+bool IsCalcFileText(const std::vector<std::u16string>& lines);
+
+// What opening a file came to.
+enum class CalcFileStatus {
+  kRead,         // read and loaded
+  kMissing,      // no such file
+  kNotRegular,   // a folder, pipe, device or socket: refused
+  kTooLarge,     // larger than kMaxCalcFileBytes: refused
+  kUnreadable,   // refused; error says why
+  kNotCalcFile,  // another kind of file: refused
+};
+
+struct CalcFileRead {
+  CalcFileStatus status = CalcFileStatus::kMissing;
+  bool loaded = false;  // the table and the settings hold the file's
+  std::u16string path;  // made absolute
+  std::string error;    // for kUnreadable: "Cannot open file ..." and the reason
+};
+
+// What a read does when there is no file: load an empty one, or leave
+// everything as it is (a command-line argument that names no file).
+enum class IfMissing { kLoadEmpty, kLeave };
+
+// The one way a calculator file is opened. A relative path is taken in the
+// current folder now. Only a regular file of at most kMaxCalcFileBytes is
+// read (opened without blocking, so a pipe or a device never holds it up),
+// once; those bytes are recognised (IsCalcFileText) and loaded. A missing
+// file loads as an empty one (71 empty lines and every default) unless
+// told to leave things. Unless `loaded`, buttonTable, setting and pos are as
+// they were. Otherwise buttonTable holds exactly 71 lines, the settings
+// fields a load owns are set (the rows kept within their ranges) and pos
+// holds Top and Left as the file gives them.
+CalcFileRead ReadCalcFile(const std::u16string& path, wsetting& setting, wini& buttonTable,
+                          CalcWindowPos& pos, IfMissing missing = IfMissing::kLoadEmpty);
+
+// What start-up reads from the program's folder exeDir: zimro.ini, which
+// becomes the current file; when it is missing the template zimro.si in its
+// place, zimro.ini staying current so that the first save creates it. A
+// zimro.ini that is refused is left alone: the template is read and no file
+// is current, so nothing replaces it. A template that is refused gives an
+// empty calculator.
+struct StartupRead {
+  std::vector<CalcFileRead> refused;  // to report, in this order
+  std::u16string currentPath;         // "" for none
+  std::u16string shownPath;           // the file whose name the title shows
+};
+StartupRead ReadStartupCalcFile(const std::u16string& exeDir, wsetting& setting,
+                                wini& buttonTable, CalcWindowPos& pos);
+
+// The warning box's text for a refused file: why, a line break, the path.
+// "" for a file that was loaded or is unreadable (reported by its error).
+std::u16string RefusalText(const CalcFileRead& read);
 
 // Writes the version line, the non-empty button lines and the settings to
 // path, replacing the file as a whole. Raises EFCreateError when it cannot be
@@ -36,19 +121,9 @@ void ReadCalcFile(const std::u16string& path, wsetting& setting, wini& buttonTab
 void WriteCalcFile(const std::u16string& path, const wsetting& setting, wini& buttonTable,
                    const CalcWindowPos& pos);
 
-// false for a file of some other kind, which is neither loaded nor made
-// current, so that no save replaces it: one with text but no line whose name
-// (in any case) is one of the file's keys, B0 to B70, a setting or the
-// version. A missing file, one without text (no bytes, only a byte-order
-// mark or line breaks) and one that cannot be read (its load reports that)
-// give true.
-bool IsCalcFile(const std::u16string& path);
+// path taken in the current folder: unchanged when absolute or empty.
+std::u16string AbsolutePath(const std::u16string& path);
 
 // The title strip's text for a file: its name without folder and extension.
 std::u16string CalcFileTitle(const std::u16string& path);
 
-// The file the calculator starts with in folder exeDir: zimro.ini when it
-// exists, else the template zimro.si. The current path (where saves go) is
-// always zimro.ini.
-std::u16string CurrentCalcFilePath(const std::u16string& exeDir);
-std::u16string StartupCalcFileToRead(const std::u16string& exeDir);
