@@ -434,15 +434,16 @@ bool TFormCalc::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
   const int key = static_cast<QKeyEvent*>(e)->key();
-  // The four keys the form acts on mean nothing to the display, so they end
-  // here and never reach the form a second time on their way up; Enter is
-  // not the display's either.
   if (key != Qt::Key_Pause && key != Qt::Key_Return && key != Qt::Key_Enter &&
       key != Qt::Key_Insert && key != Qt::Key_F1) {
     return false;
   }
   FormKeyDown(key);
-  return true;
+  // Insert then goes on to the display as it came, so that Shift+Insert
+  // pastes into the emptied display and Ctrl+Insert copies from it; the
+  // display keeps it from coming back up to the form. Pause, Enter and F1
+  // end here: on Enter the display types no line end of its own.
+  return !(key == Qt::Key_Insert && watched == MemoOut);
 }
 
 void TFormCalc::paintEvent(QPaintEvent*) { FormPaint(); }

@@ -182,16 +182,16 @@ void TMemo::FollowCaret() {
 
 // Before a key press the display is asked whether it takes the key itself,
 // and answering measures the top line, which lays out all of it. The keys
-// the form acts on get their answer here: Enter is the display's, the rest
-// are not.
+// the form acts on get their answer here: Enter and Insert (which the form
+// passes on) are the display's, the rest are not.
 bool TMemo::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Insert) {
       e->accept();
       return true;
     }
-    if (key == Qt::Key_Pause || key == Qt::Key_Insert || key == Qt::Key_F1) return true;
+    if (key == Qt::Key_Pause || key == Qt::Key_F1) return true;
   }
   return QPlainTextEdit::event(e);
 }
@@ -259,6 +259,9 @@ void TMemo::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPlainTextEdit::keyPressEvent(e);
+  // The window acted on Insert before the display saw it; were it handed up
+  // to the window, the window would act on it twice.
+  if (e->key() == Qt::Key_Insert) e->accept();
 }
 
 int TMemo::SelStart() const { return ToUnits(textCursor().selectionStart()); }

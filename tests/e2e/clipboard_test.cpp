@@ -101,6 +101,44 @@ TEST_P(ClipboardE2E, CopyPasteAndEmptyButtons) {
   EXPECT_EQ(SavedLine(saved, "B3"), "\\'Sin\\c0000ff\\/Ans*2");
 }
 
+// Shift+Insert on the display: the window empties it and the key goes on,
+// so the display holds the clipboard's text, its lines ending in CR LF.
+TEST_P(ClipboardE2E, ShiftInsertPastesIntoTheEmptiedDisplay) {
+  Prepare("B1=\\1Line\\/" + Action("DIM w = WRITEB(\"line.txt\", GetCurrentLine())") +
+          "\r\n" +
+          "ButtonDispLine1=1\r\nButtonDispLine2=0\r\nButtonDispLine3=0\r\n"
+          "ButtonDispLine4=0\r\nDispWidth=100\r\nDispHeight=60\r\nDispFontSize=11\r\n");
+
+  XSession x(Options());
+  std::string window;
+  const pid_t zimro = Start(x, window);
+  ASSERT_FALSE(window.empty()) << Output();
+
+  int actions = 0;
+  // The display's line at the caret, as the button writes it.
+  auto currentLine = [&] {
+    x.Click(window, 30, ButtonY(1));
+    ++actions;
+    if (!WaitUntil([&] { return ReadFile(dir / "done.txt") == std::to_string(actions); })) {
+      return std::string("<button 1 was not run>");
+    }
+    return ReadFile(dir / "line.txt");
+  };
+
+  x.Click(window, 40, 50);
+  x.Type("9+9");
+  ASSERT_EQ(currentLine(), "9+9") << Output();
+  x.SetClipboard("1+2\n3*4");
+  ASSERT_TRUE(WaitUntil([&] { return x.Clipboard() == "1+2\n3*4"; }));
+  x.Key("shift+Insert");
+  EXPECT_EQ(currentLine(), "3*4");
+  x.Key("ctrl+Home");
+  EXPECT_EQ(currentLine(), "1+2\r\n");
+  EXPECT_EQ(x.Clipboard(), "1+2\n3*4");
+
+  x.Kill(zimro);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, ClipboardE2E, ::testing::Values(false, true), SessionName);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A line without a break, however it enters the display (printed, typed,
 // pasted through the clipboard, dropped), is shown in rows that fit the
 // display, and takes a fraction of a second, into a display just started as
-// into one cleared with Insert.
+// into one cleared with Insert; a pasted one keeps what Qt measured of it.
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -256,5 +256,59 @@ TEST_F(DisplayRowsTest, TypingOnAnotherLineAfterALongPasteStaysQuick) {
   EXPECT_LT(t.elapsed(), kTypingMostMs) << "for " << typed.size() << " keys";
   EXPECT_TRUE(Display() == line + "\r\n" + typed);
 }
+
+// A pasted line over 10,000 units keeps what Qt measured of its characters
+// (its layout's cache): drawing the caret or moving it has Qt measure the
+// caret's line, and without that cache every move measured all of it again,
+// so that the caret moved half as fast along a line of 1,000,000 units.
+struct PastedLineCase {
+  const char* name;
+  std::string before;  // the display's text, the caret at `caret`
+  int caret;
+  QKeyCombination paste;
+  QString pasted;
+  int line;  // the long line
+};
+
+void PrintTo(const PastedLineCase& c, std::ostream* os) { *os << c.name; }
+
+class PastedLineTest : public DisplayRowsTest,
+                       public testing::WithParamInterface<PastedLineCase> {};
+
+TEST_P(PastedLineTest, KeepsWhatQtMeasuredOfItWhileTheCaretMoves) {
+  const PastedLineCase& c = GetParam();
+  SetDisplay(c.before, c.caret);
+  Settle();
+  QGuiApplication::clipboard()->setText(c.pasted);
+  QTest::keyClick(memo(), c.paste.key(), c.paste.keyboardModifiers());
+  Settle();
+  const QTextBlock line = memo()->document()->findBlockByNumber(c.line);
+  ASSERT_GT(line.length() - 1, 10'000) << "units of the line";
+  const QTextLayout* layout = line.layout();
+  ASSERT_GT(layout->lineCount(), 1) << "rows of the line, as painted";
+  EXPECT_TRUE(layout->cacheEnabled()) << "once pasted";
+  for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_Up, Qt::Key_End,
+                            Qt::Key_Down}) {
+    QTest::keyClick(memo(), key);
+    Settle();
+  }
+  EXPECT_TRUE(layout->cacheEnabled()) << "once the caret has moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedLineTest,
+    testing::Values(
+        PastedLineCase{"CtrlV", "", 0, Qt::ControlModifier | Qt::Key_V,
+                       QString::fromStdString(Digits(1'000'000)), 0},
+        // Into the display that Insert empties.
+        PastedLineCase{"ShiftInsert", "1+2", 3, Qt::ShiftModifier | Qt::Key_Insert,
+                       QString::fromStdString(Digits(1'000'000)), 0},
+        PastedLineCase{"SecondLineOfThePaste", "", 0, Qt::ControlModifier | Qt::Key_V,
+                       QStringLiteral("1+2\n") + QString::fromStdString(Digits(20'000)), 1},
+        PastedLineCase{"IntoALine", "ab", 1, Qt::ControlModifier | Qt::Key_V,
+                       QString::fromStdString(Digits(20'000)), 0},
+        PastedLineCase{"BelowALine", "1+2\r\n", 5, Qt::ControlModifier | Qt::Key_V,
+                       QString::fromStdString(Digits(20'000)), 1}),
+    [](const testing::TestParamInfo<PastedLineCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
