@@ -127,24 +127,145 @@ int OpenFolder(const std::string& folder) {
   return fd;
 }
 
-// The file a path names once its symbolic links are followed, also when
-// the last one names a file yet to be made. false with errno set.
-bool FollowLinks(const std::string& path, std::string& target) {
-  target = path;
+// The most links one path may pass through, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+// A link in a folder that every user may write and that keeps its entries
+// to their owners (sticky, as /tmp) is followed only when it is this
+// user's or the folder owner's: another user may have put it there to
+// steer a write onto a file of ours. Checked here whatever the system's own
+// setting, as the links are followed here, not by the kernel.
+bool MayFollow(int folder, const struct stat& link) {
   struct stat st;
-  for (int hops = 0; lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
-    std::vector<char> buffer(static_cast<size_t>(st.st_size) + 2);
-    const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
-    if (n <= 0 || hops == 40) {
-      errno = n <= 0 ? errno : ELOOP;
+  if (fstat(folder, &st) != 0) return false;
+  if ((st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link.st_uid == geteuid() || link.st_uid == st.st_uid;
+}
+
+// The names of a path, pushed so that the first is taken next; a path
+// that ends in '/' names a folder, which an empty last name tells.
+void PushNames(std::string_view path, std::vector<std::string>& pending) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at < path.size();) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    if (slash > at) names.emplace_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  if (!path.empty() && path.back() == '/') names.emplace_back();
+  pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+bool ReadLink(int link, const struct stat& st, std::string& text) {
+  std::vector<char> buffer(std::max<size_t>(static_cast<size_t>(st.st_size) + 1, 256));
+  for (;;) {
+    const ssize_t n = readlinkat(link, "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      text.assign(buffer.data(), static_cast<size_t>(n));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Where a path leads once its links are followed, also when the last one
+// names a file yet to be made: the last folder, held open (O_PATH) so that
+// what follows happens in it whatever its path comes to name, and the name
+// in it. Taken name by name from the start folder without the kernel
+// following any link, so that each link on the way, in any folder and
+// however many in a row, is held to MayFollow.
+struct Place {
+  Descriptor folder;
+  std::string name;
+  std::string target;  // the path as followed; the path itself when no link was
+};
+
+bool Resolve(const std::string& path, Place& place, std::string* refusedLink) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  std::vector<std::string> pending;
+  PushNames(path, pending);
+  Descriptor folder{open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0) return false;
+  std::string walked = path[0] == '/' ? "/" : "";
+  bool followed = false;
+  int links = 0;
+  for (;;) {
+    if (pending.empty()) {
+      errno = EISDIR;  // the path ends in a folder
       return false;
     }
-    std::string next(buffer.data(), static_cast<size_t>(n));
-    const size_t slash = target.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) next = target.substr(0, slash + 1) + next;
-    target = next;
+    std::string name = std::move(pending.back());
+    pending.pop_back();
+    const bool last = pending.empty();
+    if (name.empty() || name == "." || name == "..") {
+      if (last) {
+        errno = EISDIR;
+        return false;
+      }
+      if (name.empty() || name == ".") continue;
+    }
+    if (!last) {
+      const int inner = openat(folder.fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner >= 0) {
+        close(folder.fd);
+        folder.fd = inner;
+        walked += name + "/";
+        continue;
+      }
+      if (errno != ENOTDIR) return false;
+    }
+    Descriptor entry{openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st;
+    if (entry.fd < 0 && !(last && errno == ENOENT)) return false;
+    if (entry.fd >= 0 && fstat(entry.fd, &st) != 0) return false;
+    if (entry.fd < 0 || !S_ISLNK(st.st_mode)) {
+      if (!last) {
+        errno = ENOTDIR;
+        return false;
+      }
+      place.target = followed ? walked + name : path;
+      place.name = std::move(name);
+      place.folder.fd = folder.fd;
+      folder.fd = -1;
+      return true;
+    }
+    if (++links > kMaxLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    if (!MayFollow(folder.fd, st)) {
+      if (refusedLink != nullptr) *refusedLink = walked + name;
+      errno = EACCES;
+      return false;
+    }
+    std::string text;
+    if (!ReadLink(entry.fd, st, text)) return false;
+    if (text.empty()) {
+      errno = ENOENT;
+      return false;
+    }
+    if (text[0] == '/') {
+      const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (root < 0) return false;
+      close(folder.fd);
+      folder.fd = root;
+      walked.assign(1, '/');
+    }
+    PushNames(text, pending);
+    followed = true;
   }
-  return true;
+}
+
+// The folder a place is in, readable where it may be read, so that its
+// entries can be listed and reach the disk; else as it was held.
+void MakeReadable(Descriptor& folder) {
+  const int readable = openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return;
+  close(folder.fd);
+  folder.fd = readable;
 }
 
 // A named temporary file in the folder, locked: made under a passing name
@@ -315,13 +436,14 @@ int CreateTempBeside(const std::string& target, std::string& temp) {
 }
 
 void RemoveLeftTempsBeside(const std::string& path) {
-  std::string target;
-  if (path.empty() || !FollowLinks(path, target)) return;
-  std::string folderPath, name;
-  Split(target, folderPath, name);
+  Place place;
+  if (!Resolve(path, place, nullptr)) return;
+  MakeReadable(place.folder);
+  const std::string& name = place.name;
   const std::string prefix = TempPrefix(name);
-  DIR* dir = opendir(folderPath.c_str());
+  DIR* dir = fdopendir(place.folder.fd);
   if (dir == nullptr) return;
+  place.folder.fd = -1;  // closed with the listing
   const int folder = dirfd(dir);
   while (dirent* e = readdir(dir)) {
     uint64_t ino = 0;
@@ -344,25 +466,18 @@ void RemoveLeftTempsBeside(const std::string& path) {
   closedir(dir);
 }
 
-bool ReplaceFileContents(const std::string& path, Pieces pieces, const ReplaceCheck& mayReplace) {
+bool ReplaceFileContents(const std::string& path, Pieces pieces, const ReplaceCheck& mayReplace,
+                         std::string* refusedLink) {
   KeepFileSizeLimitFromKilling();
-  if (path.empty()) {
-    errno = ENOENT;
-    return false;
-  }
   // Through links, also one that names a file yet to be made. From here on
   // the folder is held open, so the file is written and replaced in the
   // folder that was looked at, whatever its path comes to name meanwhile.
-  std::string target;
-  if (!FollowLinks(path, target)) return false;
-  std::string folderPath, name;
-  Split(target, folderPath, name);
-  if (name.empty()) {
-    errno = EISDIR;
-    return false;
-  }
-  Descriptor folder{OpenFolder(folderPath)};
-  if (folder.fd < 0) return false;
+  Place place;
+  if (!Resolve(path, place, refusedLink)) return false;
+  MakeReadable(place.folder);
+  Descriptor& folder = place.folder;
+  const std::string& name = place.name;
+  const std::string& target = place.target;
   struct stat st{};
   const bool exists = fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return false;

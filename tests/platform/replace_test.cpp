@@ -305,4 +305,107 @@ TEST_F(ReplaceTest, OnlyWhatTheCheckSawIsReplaced) {
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"calc.ini", "link", "new.ini", "other"}));
 }
 
+// Names and bytes of a folder's entries; a link's text in place of bytes.
+std::vector<std::pair<std::string, std::string>> Contents(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const std::string& name : Names(dir)) {
+    const fs::path p = dir / name;
+    entries.emplace_back(name, fs::is_symlink(p) ? "-> " + fs::read_symlink(p).string() : ReadBytes(p));
+  }
+  return entries;
+}
+
+struct LinkCase {
+  const char* name;
+  // Links in the shared folder, name and text ("@" stands for root's own
+  // folder): planted by nobody, and made by root.
+  std::vector<std::pair<const char*, const char*>> nobodys, roots;
+  const char* path;     // written, in the shared folder
+  const char* refused;  // the link named in the refusal, "" when the write goes through
+  const char* written;  // the file in root's folder it then reaches
+  mode_t sharedMode = 01777;
+  uid_t sharedOwner = 0;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkTest : public ReplaceTest, public testing::WithParamInterface<LinkCase> {};
+
+// Root writes to a path in a folder that all may write, as /tmp, where
+// another user (nobody) may have put links leading into a folder of
+// root's alone. Such a link, anywhere on the way and however many follow
+// it, is refused before anything is written, and it is named; root's own
+// links there, the folder owner's, and links in folders that are not both
+// sticky and writable by all lead on as before. The clean-up beside the
+// file takes the same way.
+TEST_P(LinkTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  const LinkCase& c = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to be the user another user plants links for";
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const fs::path shared = dir_ / "shared", own = dir_ / "rootonly";
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(chown(shared.c_str(), c.sharedOwner, c.sharedOwner), 0);
+  ASSERT_EQ(chmod(shared.c_str(), c.sharedMode), 0);
+  ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+  WriteBytes(own / "victim.ini", "root's file");
+  ASSERT_EQ(chmod((own / "victim.ini").c_str(), 0600), 0);
+  // What killed saves of both files left beside them.
+  const std::string leftVictim = LeaveTemp((own / "victim.ini").string());
+  const std::string leftMissing = LeaveTemp((own / "missing.ini").string());
+  ASSERT_FALSE(leftVictim.empty() || leftMissing.empty());
+  auto text = [&](std::string t) { return t[0] == '@' ? own.string() + t.substr(1) : t; };
+  for (const auto& [name, to] : c.nobodys) {
+    const AsNobodyResult planted = PlantLinkAsNobody(text(to), (shared / name).string());
+    if (planted.skipped) GTEST_SKIP() << planted.failure;
+    ASSERT_EQ(planted.failure, "");
+  }
+  for (const auto& [name, to] : c.roots) fs::create_symlink(text(to), shared / name);
+  const auto sharedBefore = Contents(shared), ownBefore = Contents(own);
+
+  const std::string path = (shared / c.path).string();
+  std::string refused;
+  errno = 0;
+  const bool written = platform::ReplaceFileContents(path, {"new"}, {}, &refused);
+  const int error = errno;
+  platform::RemoveLeftTempsBeside(path);
+
+  EXPECT_EQ(Contents(shared), sharedBefore);
+  if (*c.refused != '\0') {
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EACCES) << Errno(error);
+    EXPECT_EQ(refused, (shared / c.refused).string());
+    EXPECT_EQ(Contents(own), ownBefore);
+  } else {
+    EXPECT_TRUE(written) << Errno(error);
+    EXPECT_EQ(refused, "");
+    EXPECT_EQ(ReadBytes(own / c.written), "new");
+    // Only what was left beside the file written is gone.
+    const bool victim = std::string(c.written) == "victim.ini";
+    std::vector<std::string> expected = {"victim.ini",
+                                         fs::path(victim ? leftMissing : leftVictim).filename()};
+    if (!victim) expected.push_back("missing.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(own), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkTest,
+    testing::Values(
+        LinkCase{"OneLinkToAMissingFile", {{"c.ini", "@/missing.ini"}}, {}, "c.ini", "c.ini", ""},
+        LinkCase{"OneLinkToRootsFile", {{"c.ini", "@/victim.ini"}}, {}, "c.ini", "c.ini", ""},
+        LinkCase{"TwoLinks", {{"c.ini", "d.ini"}, {"d.ini", "@/victim.ini"}}, {}, "c.ini", "c.ini", ""},
+        LinkCase{"RootsLinkToAnotherUsersLink", {{"d.ini", "../rootonly/victim.ini"}},
+                 {{"mine.ini", "d.ini"}}, "mine.ini", "d.ini", ""},
+        LinkCase{"ALinkedFolder", {{"sub", "@"}}, {}, "sub/victim.ini", "sub", ""},
+        LinkCase{"RootsOwnLink", {}, {{"mine.ini", "@/victim.ini"}}, "mine.ini", "", "victim.ini"},
+        LinkCase{"RootsOwnLinkToAMissingFile", {}, {{"mine.ini", "@/missing.ini"}}, "mine.ini", "",
+                 "missing.ini"},
+        LinkCase{"ALinkOfTheFoldersOwner", {{"c.ini", "@/victim.ini"}}, {}, "c.ini", "",
+                 "victim.ini", 01777, kNobody},
+        LinkCase{"ALinkInAFolderThatIsNotSticky", {{"c.ini", "@/missing.ini"}}, {}, "c.ini", "",
+                 "missing.ini", 0777}),
+    [](const testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
 }  // namespace
