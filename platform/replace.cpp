@@ -92,7 +92,8 @@ std::string TempName(const std::string& prefix, ino_t ino) {
   return prefix + hex + "-" + RandomPart();
 }
 
-// The inode number in a name that TempName made from `prefix`.
+// The inode number in a name that TempName made from `prefix`: hex digits
+// as printf writes them, without leading zeros.
 bool InodeInName(std::string_view name, std::string_view prefix, uint64_t& ino) {
   if (name.size() < prefix.size() + kRandomLength + 2 || name.substr(0, prefix.size()) != prefix) {
     return false;
@@ -100,6 +101,7 @@ bool InodeInName(std::string_view name, std::string_view prefix, uint64_t& ino) 
   const std::string_view rest = name.substr(prefix.size());
   const std::string_view hex = rest.substr(0, rest.size() - kRandomLength - 1);
   if (hex.size() > kInodeDigits || rest[hex.size()] != '-') return false;
+  if (hex.size() > 1 && hex[0] == '0') return false;
   ino = 0;
   for (char c : hex) {
     const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
@@ -268,26 +270,36 @@ void MakeReadable(Descriptor& folder) {
   folder.fd = readable;
 }
 
-// A named temporary file in the folder, locked: made under a passing name
-// (which no clean-up takes for one of ours), then given the name that
-// carries its inode. Where the file system cannot rename without
-// replacing, the passing name stays.
+// A named temporary file in the folder, locked. It is made at once under a
+// name the clean-up knows, with 0 for its inode ("not numbered yet": no
+// file has inode 0), so that a process killed at any moment leaves only
+// what the next clean-up removes, and then given the name that carries its
+// inode where the file system can rename without replacing. The clean-up
+// takes a file only once it holds its lock: one that removed this file in
+// the instant before it was locked leaves it without a name, and another
+// is made.
 int CreateNamedTemp(int folder, const std::string& prefix, std::string& name) {
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string passing = prefix + "new-" + RandomPart();
-    const int fd =
-        openat(folder, passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    flock(fd, LOCK_EX);
-    struct stat st;
-    name = passing;
-    if (fstat(fd, &st) == 0) {
-      const std::string carrying = TempName(prefix, st.st_ino);
-      if (renameat2(folder, passing.c_str(), folder, carrying.c_str(), RENAME_NOREPLACE) == 0) {
-        name = carrying;
-      }
+    const std::string unnumbered = TempName(prefix, 0);
+    Descriptor file{openat(folder, unnumbered.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (file.fd < 0 && errno == EEXIST) continue;
+    if (file.fd < 0) return -1;
+    flock(file.fd, LOCK_EX);
+    struct stat st, named;
+    if (fstat(file.fd, &st) != 0) return -1;
+    if (st.st_nlink == 0 ||
+        fstatat(folder, unnumbered.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
+      continue;
     }
+    name = unnumbered;
+    const std::string numbered = TempName(prefix, st.st_ino);
+    if (renameat2(folder, unnumbered.c_str(), folder, numbered.c_str(), RENAME_NOREPLACE) == 0) {
+      name = numbered;
+    }
+    const int fd = file.fd;
+    file.fd = -1;
     return fd;
   }
   errno = EEXIST;
@@ -449,8 +461,9 @@ void RemoveLeftTempsBeside(const std::string& path) {
     uint64_t ino = 0;
     if (!InodeInName(e->d_name, prefix, ino)) continue;
     struct stat st;
+    // Its own inode in its name, or 0 for one made before it was numbered.
     if (fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_ino != ino || st.st_uid != geteuid()) {
+        (ino != 0 && st.st_ino != ino) || st.st_uid != geteuid()) {
       continue;
     }
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;

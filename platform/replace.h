@@ -25,14 +25,16 @@ PLATFORM_API void KeepFileSizeLimitFromKilling();
 // is the target's name (shortened to fit the file system's name length),
 // ".tmp-", the new file's own inode number in hex, "-" and six random
 // characters: the number tells a file this program left behind from a
-// user's file of a like name. Returns the descriptor and sets `temp`, or
-// -1 with errno set. The folder is taken by its path, as the kernel
-// follows it.
+// user's file of a like name. It has that name from the moment it exists,
+// with 0 for the number until it is locked and numbered, and keeps the 0
+// where the file system cannot rename without replacing. Returns the
+// descriptor and sets `temp`, or -1 with errno set. The folder is taken by
+// its path, as the kernel follows it.
 PLATFORM_API int CreateTempBeside(const std::string& target, std::string& temp);
 // Removes the temporary files that replacing `path` left behind when the
 // process was killed during the write: only files named as
-// CreateTempBeside names them whose inode is the one in their name, that
-// belong to this user and that no process holds locked any more. Through
+// CreateTempBeside names them whose inode is the one in their name (or 0),
+// that belong to this user and that no process holds locked any more. Through
 // symbolic links as ReplaceFileContents, by the same rule.
 PLATFORM_API void RemoveLeftTempsBeside(const std::string& path);
 

@@ -28,6 +28,7 @@
 
 #include "tests/asnobody.h"
 #include "tests/killedwrite.h"
+#include "tests/syscallfilter.h"
 
 namespace {
 
@@ -232,7 +233,8 @@ TEST_F(ReplaceTest, TheCleanUpRemovesOnlyTheTemporaryFilesKilledSavesLeft) {
 
   const std::vector<std::string> users = {
       "calc.ini.tmp-backup", "calc.ini.tmp-201412", "calc.ini.tmp-1-abcdef",
-      "calc.ini.tmp-new-abcdef", "calc.ini.tmp-" + leftName.substr(13, leftName.size() - 20) + "-Copy01"};
+      "calc.ini.tmp-new-abcdef", "calc.ini.tmp-000000-backup",
+      "calc.ini.tmp-" + leftName.substr(13, leftName.size() - 20) + "-Copy01"};
   for (const std::string& name : users) WriteBytes(Path(name), "the user's " + name);
   const std::string other = LeaveTemp(Path("other.ini"));
   ASSERT_FALSE(other.empty());
@@ -256,6 +258,95 @@ TEST_F(ReplaceTest, TheCleanUpRemovesOnlyTheTemporaryFilesKilledSavesLeft) {
   close(goingFd);
   EXPECT_EQ(ReadBytes(Path("calc.ini")), "the file");
 }
+
+enum class KillPoint { kAtItsLock, kBeforeItsFirstByte, kHalfWay, kBeforeTheRename };
+
+struct KilledCase {
+  const char* name;
+  KillPoint point;
+  bool noRenameNoReplace = false;  // the file system has no rename that refuses to replace
+  size_t nameLength = 0;           // of the file's name; 0: calc.ini
+};
+
+void PrintTo(const KilledCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledSaveTest : public ReplaceTest, public testing::WithParamInterface<KilledCase> {
+protected:
+  // Exit status of a child that gives `path` the bytes on this file system
+  // and runs the clean-up beside it, killed at the case's point when asked;
+  // 2 when no filter could be had.
+  int Save(const std::string& path, const std::string& bytes, bool killed) {
+    const KillPoint point = GetParam().point;
+    const long killAt = !killed                                     ? kNoKill
+                        : point == KillPoint::kAtItsLock            ? SYS_flock
+                        : point == KillPoint::kBeforeItsFirstByte   ? SYS_fchown
+                        : point == KillPoint::kBeforeTheRename      ? kKillAtRename
+                                                                    : kNoKill;
+    const pid_t child = fork();
+    if (child == 0) {
+      if (killed && point == KillPoint::kHalfWay) {
+        struct sigaction kill9 {};
+        kill9.sa_handler = [](int) { raise(SIGKILL); };
+        sigaction(SIGXFSZ, &kill9, nullptr);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+      }
+      if (!InstallSyscallFilter({true, GetParam().noRenameNoReplace, killAt})) _exit(2);
+      const bool saved = platform::ReplaceFileContents(path, {bytes});
+      platform::RemoveLeftTempsBeside(path);
+      _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+};
+
+// On a file system that makes no file without a name (NFS, some FUSE file
+// systems), with or without a rename that refuses to replace, a save killed
+// (kill -9) at any point leaves the old file whole, and the next save
+// leaves beside it only the user's files, whatever their names. Also for a
+// name near the 255-byte limit.
+TEST_P(KilledSaveTest, TheNextSaveLeavesOnlyTheFileAndTheUsersFiles) {
+  const KilledCase& c = GetParam();
+  const std::string name = c.nameLength == 0 ? "calc.ini" : std::string(c.nameLength, 'n');
+  const std::string path = Path(name);
+  WriteBytes(path, "old contents");
+  std::vector<std::string> expected = {name};
+  for (const char* user : {".tmp-new-abcdef", ".tmp-1-abcdef", ".tmp-backup"}) {
+    if (c.nameLength != 0) break;
+    expected.push_back(name + user);
+    WriteBytes(Path(name + user), "the user's");
+  }
+  std::sort(expected.begin(), expected.end());
+  const int killed = Save(path, std::string(1000, 'n'), true);
+  if (killed == 2) GTEST_SKIP() << "no system call filter here";
+  EXPECT_EQ(killed, 128 + SIGKILL);
+  EXPECT_TRUE(ReadBytes(path) == "old contents") << ReadBytes(path).size() << " bytes";
+  EXPECT_EQ(Names(dir_).size(), expected.size() + 1) << "nothing was left to remove";
+
+  EXPECT_EQ(Save(path, "new contents", false), 0);
+  EXPECT_EQ(ReadBytes(path), "new contents");
+  EXPECT_EQ(Names(dir_), expected);
+  for (size_t i = 1; i < expected.size(); ++i) EXPECT_EQ(ReadBytes(Path(expected[i])), "the user's");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KilledSaveTest,
+    testing::Values(KilledCase{"AtItsLock", KillPoint::kAtItsLock},
+                    KilledCase{"BeforeItsFirstByte", KillPoint::kBeforeItsFirstByte},
+                    KilledCase{"HalfWay", KillPoint::kHalfWay},
+                    KilledCase{"BeforeTheRename", KillPoint::kBeforeTheRename},
+                    KilledCase{"AtItsLock_NoRenameNoReplace", KillPoint::kAtItsLock, true},
+                    KilledCase{"BeforeItsFirstByte_NoRenameNoReplace", KillPoint::kBeforeItsFirstByte, true},
+                    KilledCase{"HalfWay_NoRenameNoReplace", KillPoint::kHalfWay, true},
+                    KilledCase{"BeforeTheRename_NoRenameNoReplace", KillPoint::kBeforeTheRename, true},
+                    KilledCase{"LongName_HalfWay", KillPoint::kHalfWay, false, 250},
+                    KilledCase{"LongName_BeforeTheRename_NoRenameNoReplace",
+                               KillPoint::kBeforeTheRename, true, 250}),
+    [](const testing::TestParamInfo<KilledCase>& param) { return std::string(param.param.name); });
 
 // What the check allows is replaced; what it refuses, or what is put at the
 // path after it looked, is left alone.
