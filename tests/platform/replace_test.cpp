@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "interpose.h"
 #include "tests/asnobody.h"
 #include "tests/killedwrite.h"
 #include "tests/syscallfilter.h"
@@ -347,6 +349,195 @@ INSTANTIATE_TEST_SUITE_P(
                     KilledCase{"LongName_BeforeTheRename_NoRenameNoReplace",
                                KillPoint::kBeforeTheRename, true, 250}),
     [](const testing::TestParamInfo<KilledCase>& param) { return std::string(param.param.name); });
+
+// A folder moved (renamed) while the save writes: the new file takes the
+// old one's place in the folder that was looked at, wherever it is now.
+TEST_F(ReplaceTest, AFolderMovedDuringTheSaveGetsTheSave) {
+  ASSERT_EQ(mkdir(Path("a").c_str(), 0755), 0);
+  WriteBytes(Path("a/calc.ini"), "old");
+  interpose::Hooks hooks;
+  bool moved = false;
+  interpose::OnFsync() = [&](int) {
+    if (!moved) moved = rename(Path("a").c_str(), Path("b").c_str()) == 0;
+    return 0;
+  };
+  errno = 0;
+  EXPECT_TRUE(platform::ReplaceFileContents(Path("a/calc.ini"), {"new"})) << Errno(errno);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"b"});
+  EXPECT_EQ(Names(dir_ / "b"), std::vector<std::string>{"calc.ini"});
+  EXPECT_EQ(ReadBytes(dir_ / "b" / "calc.ini"), "new");
+}
+
+struct FailingCase {
+  const char* name;
+  size_t oldSize, newSize;
+  size_t writeFailsAfter;  // bytes written before a write fails (EIO); 0: none does
+  int fsyncFails;          // the flush that fails (EIO), counting from 1; 0: none
+};
+
+void PrintTo(const FailingCase& c, std::ostream* os) { *os << c.name; }
+
+class InPlaceFailureTest : public ReplaceTest, public testing::WithParamInterface<FailingCase> {};
+
+// The user's file in a folder that takes no new names is rewritten in
+// place. When a write fails part-way (an I/O error) or a flush reports
+// the failure only at its end (a network file system, a full copy-on-write
+// disk), the failure is reported and the file holds its old bytes.
+TEST_P(InPlaceFailureTest, TheOldBytesArePutBack) {
+  const FailingCase& c = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder the user cannot write";
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  std::string old(c.oldSize, 'o');
+  for (size_t i = 0; i < old.size(); i += 97) old[i] = '\n';
+  const std::string file = Path("calc.ini");
+  WriteBytes(file, old);
+  ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  const ChildReport report = InChild([&]() -> std::string {
+    if (!BecomeNobody()) return "skip: cannot become nobody";
+    interpose::Hooks hooks;
+    size_t written = 0;
+    bool failed = false;
+    interpose::OnWrite() = [&](int, size_t& count) {
+      if (c.writeFailsAfter == 0 || failed) return 0;
+      if (written >= c.writeFailsAfter) {
+        failed = true;
+        return EIO;
+      }
+      count = std::min(count, c.writeFailsAfter - written);
+      written += count;
+      return 0;
+    };
+    int flushes = 0;
+    interpose::OnFsync() = [&](int) { return ++flushes == c.fsyncFails ? EIO : 0; };
+    errno = 0;
+    const bool replaced = platform::ReplaceFileContents(file, {std::string(c.newSize, 'n')});
+    const int error = errno;
+    interpose::OnWrite() = nullptr;
+    interpose::OnFsync() = nullptr;
+    if (replaced) return "reported as written";
+    if (error != EIO) return "errno " + Errno(error);
+    if (c.writeFailsAfter != 0 && !failed) return "no write failed";
+    if (c.fsyncFails > flushes) return "only " + std::to_string(flushes) + " flushes";
+    return "";
+  });
+  ASSERT_TRUE(report.exited) << report.text;
+  if (report.text.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.text.substr(6);
+  EXPECT_EQ(report.text, "");
+  const std::string now = ReadBytes(file);
+  EXPECT_TRUE(now == old) << "the file changed: " << now.size() << " bytes, "
+                          << std::count(now.begin(), now.end(), 'n') << " of them new";
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"calc.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InPlaceFailureTest,
+    testing::Values(FailingCase{"AWriteFailsInAShorterFile", 30000, 20000, 8000, 0},
+                    // The part past the old end is written first, then the rest.
+                    FailingCase{"AWriteFailsInALongerFile", 20000, 30000, 14000, 0},
+                    FailingCase{"TheFlushOfAShorterFileFails", 30000, 20000, 0, 1},
+                    FailingCase{"TheFirstFlushOfALongerFileFails", 20000, 30000, 0, 1},
+                    FailingCase{"TheLastFlushOfALongerFileFails", 20000, 30000, 0, 2}),
+    [](const testing::TestParamInfo<FailingCase>& param) { return std::string(param.param.name); });
+
+// Two saves of one file end at the same moment (two windows at the
+// desktop's logout): while the first writes its named temporary file,
+// the second runs the clean-up, in a process of its own. The first save's
+// file is in use, so it stays, and the save succeeds. On file systems
+// without unnamed files, with and without a rename that refuses to replace.
+TEST_F(ReplaceTest, TheCleanUpOfAnotherSaveLeavesATemporaryFileInUse) {
+  const std::string file = Path("calc.ini");
+  for (const bool noRenameNoReplace : {false, true}) {
+    SCOPED_TRACE(noRenameNoReplace ? "no rename that refuses to replace" : "");
+    WriteBytes(file, "old");
+    const ChildReport report = InChild([&]() -> std::string {
+      if (!InstallSyscallFilter({true, noRenameNoReplace, kNoKill})) return "skip: no system call filter";
+      interpose::Hooks hooks;
+      std::string seen;
+      interpose::OnFsync() = [&](int) {
+        if (!seen.empty()) return 0;  // the folder's flush after the rename
+        for (const std::string& name : Names(dir_)) seen += name + " ";
+        const pid_t other = fork();
+        if (other == 0) {
+          platform::RemoveLeftTempsBeside(file);
+          _exit(0);
+        }
+        waitpid(other, nullptr, 0);
+        return 0;
+      };
+      errno = 0;
+      if (!platform::ReplaceFileContents(file, {"new"})) return "not saved: " + Errno(errno);
+      if (std::count(seen.begin(), seen.end(), ' ') != 2) return "no temporary file while writing: " + seen;
+      return "";
+    });
+    ASSERT_TRUE(report.exited) << report.text;
+    if (report.text.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.text.substr(6);
+    EXPECT_EQ(report.text, "");
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"calc.ini"});
+  }
+}
+
+// The file is deleted and made again at the path while the save writes,
+// and the new one has the old one's inode number, as file systems soon
+// give a freed number again (reported so here, as that cannot be had on
+// demand). Its change time tells it from the file that was looked at: it
+// is left alone and the save fails.
+TEST_F(ReplaceTest, AFileMadeAgainWithTheOldInodeNumberIsLeftAlone) {
+  const std::string file = Path("calc.ini");
+  WriteBytes(file, "old");
+  struct stat old;
+  ASSERT_EQ(stat(file.c_str(), &old), 0);
+  interpose::Hooks hooks;
+  bool madeAgain = false;
+  interpose::OnFsync() = [&](int) {
+    if (madeAgain) return 0;
+    unlink(file.c_str());
+    // A change time the old file cannot have: the clock has moved on.
+    const std::string probe = Path("probe");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (struct stat st{}; std::chrono::steady_clock::now() < deadline;) {
+      WriteBytes(probe, "p");
+      if (stat(probe.c_str(), &st) == 0 && (st.st_ctim.tv_sec != old.st_ctim.tv_sec ||
+                                            st.st_ctim.tv_nsec != old.st_ctim.tv_nsec)) {
+        break;
+      }
+    }
+    unlink(probe.c_str());
+    WriteBytes(file, "made again");
+    madeAgain = true;
+    interpose::AfterFstatat() = [&](int, const char* name, struct stat* st) {
+      if (std::string(name) == "calc.ini") st->st_ino = old.st_ino;
+    };
+    return 0;
+  };
+  errno = 0;
+  EXPECT_FALSE(platform::ReplaceFileContents(file, {"new"}));
+  EXPECT_EQ(errno, EAGAIN) << Errno(errno);
+  ASSERT_TRUE(madeAgain);
+  EXPECT_EQ(ReadBytes(file), "made again");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"calc.ini"});
+}
+
+// Names near the 255-byte limit are saved beside their temporary file, and
+// what a killed save left beside them is removed by the next save.
+TEST_F(ReplaceTest, ANameNearTheLimitIsSavedAndItsLeftoversRemoved) {
+  for (const size_t length : {250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    WriteBytes(Path(name), "old");
+    const std::string left = LeaveTemp(Path(name));
+    ASSERT_FALSE(left.empty());
+    EXPECT_LE(fs::path(left).filename().string().size(), 255u);
+    EXPECT_EQ(Names(dir_).size(), 2u);
+    errno = 0;
+    EXPECT_TRUE(platform::ReplaceFileContents(Path(name), {"new"})) << Errno(errno);
+    platform::RemoveLeftTempsBeside(Path(name));
+    EXPECT_EQ(ReadBytes(Path(name)), "new");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{name});
+    fs::remove(Path(name));
+  }
+}
 
 // What the check allows is replaced; what it refuses, or what is put at the
 // path after it looked, is left alone.
