@@ -450,9 +450,14 @@ void WriteCalcFile(const std::u16string& path, const wsetting& s, wini& table,
     errno = error != 0 ? error : EEXIST;
     return false;
   };
+  std::string refusedLink;
   try {
-    file->list->SaveToFile(path, onlyCalcFile);
+    file->list->SaveToFile(path, onlyCalcFile, &refusedLink);
   } catch (const EFCreateError&) {
+    if (!refusedLink.empty()) {
+      refusal = "Cannot create file \"" + shown + "\". 「" + refusedLink +
+                "」は共有フォルダにある他のユーザーのリンクのため、たどりません。";
+    }
     if (!refusal.empty()) throw EFCreateError(refusal);
     throw;
   }

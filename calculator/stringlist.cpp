@@ -138,12 +138,13 @@ std::string TStringList::Bytes() const {
   return bytes;
 }
 
-void TStringList::SaveToFile(const std::u16string& path, const platform::ReplaceCheck& mayReplace) const {
+void TStringList::SaveToFile(const std::u16string& path, const platform::ReplaceCheck& mayReplace,
+                             std::string* refusedLink) const {
   std::string target;
   if (!platform::ToFileName(path, target)) {
     throw EFCreateError(ErrorText("Cannot create file", path, EINVAL));
   }
-  if (!platform::ReplaceFileContents(target, {Bytes()}, mayReplace)) {
+  if (!platform::ReplaceFileContents(target, {Bytes()}, mayReplace, refusedLink)) {
     throw EFCreateError(ErrorText("Cannot create file", path, errno));
   }
 }

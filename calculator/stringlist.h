@@ -34,8 +34,10 @@ public:
   // Writes UTF-16LE with FF FE, CR LF after every line, replacing the file
   // as a whole as platform::ReplaceFileContents does: a failed save, or one
   // of a file that may not be written or that mayReplace refuses, raises
-  // EFCreateError and leaves the old file as it was.
-  void SaveToFile(const std::u16string& path, const platform::ReplaceCheck& mayReplace = {}) const;
+  // EFCreateError and leaves the old file as it was. A link that may not be
+  // followed is named in `refusedLink` when given.
+  void SaveToFile(const std::u16string& path, const platform::ReplaceCheck& mayReplace = {},
+                  std::string* refusedLink = nullptr) const;
 
   // A file's bytes as text, decoded as LoadFromFile does, and its lines.
   static std::u16string DecodeText(std::string_view bytes);

@@ -92,7 +92,8 @@ std::string TempName(const std::string& prefix, ino_t ino) {
   return prefix + hex + "-" + RandomPart();
 }
 
-// The inode number in a name that TempName made from `prefix`.
+// The inode number in a name that TempName made from `prefix`: hex digits
+// as printf writes them, without leading zeros.
 bool InodeInName(std::string_view name, std::string_view prefix, uint64_t& ino) {
   if (name.size() < prefix.size() + kRandomLength + 2 || name.substr(0, prefix.size()) != prefix) {
     return false;
@@ -100,6 +101,7 @@ bool InodeInName(std::string_view name, std::string_view prefix, uint64_t& ino) 
   const std::string_view rest = name.substr(prefix.size());
   const std::string_view hex = rest.substr(0, rest.size() - kRandomLength - 1);
   if (hex.size() > kInodeDigits || rest[hex.size()] != '-') return false;
+  if (hex.size() > 1 && hex[0] == '0') return false;
   ino = 0;
   for (char c : hex) {
     const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
@@ -127,46 +129,177 @@ int OpenFolder(const std::string& folder) {
   return fd;
 }
 
-// The file a path names once its symbolic links are followed, also when
-// the last one names a file yet to be made. false with errno set.
-bool FollowLinks(const std::string& path, std::string& target) {
-  target = path;
+// The most links one path may pass through, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+// A link in a folder that every user may write and that keeps its entries
+// to their owners (sticky, as /tmp) is followed only when it is this
+// user's or the folder owner's: another user may have put it there to
+// steer a write onto a file of ours. Checked here whatever the system's own
+// setting, as the links are followed here, not by the kernel.
+bool MayFollow(int folder, const struct stat& link) {
   struct stat st;
-  for (int hops = 0; lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
-    std::vector<char> buffer(static_cast<size_t>(st.st_size) + 2);
-    const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
-    if (n <= 0 || hops == 40) {
-      errno = n <= 0 ? errno : ELOOP;
-      return false;
-    }
-    std::string next(buffer.data(), static_cast<size_t>(n));
-    const size_t slash = target.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) next = target.substr(0, slash + 1) + next;
-    target = next;
-  }
-  return true;
+  if (fstat(folder, &st) != 0) return false;
+  if ((st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link.st_uid == geteuid() || link.st_uid == st.st_uid;
 }
 
-// A named temporary file in the folder, locked: made under a passing name
-// (which no clean-up takes for one of ours), then given the name that
-// carries its inode. Where the file system cannot rename without
-// replacing, the passing name stays.
+// The names of a path, pushed so that the first is taken next; a path
+// that ends in '/' names a folder, which an empty last name tells.
+void PushNames(std::string_view path, std::vector<std::string>& pending) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at < path.size();) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    if (slash > at) names.emplace_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  if (!path.empty() && path.back() == '/') names.emplace_back();
+  pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+bool ReadLink(int link, const struct stat& st, std::string& text) {
+  std::vector<char> buffer(std::max<size_t>(static_cast<size_t>(st.st_size) + 1, 256));
+  for (;;) {
+    const ssize_t n = readlinkat(link, "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      text.assign(buffer.data(), static_cast<size_t>(n));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Where a path leads once its links are followed, also when the last one
+// names a file yet to be made: the last folder, held open (O_PATH) so that
+// what follows happens in it whatever its path comes to name, and the name
+// in it. Taken name by name from the start folder without the kernel
+// following any link, so that each link on the way, in any folder and
+// however many in a row, is held to MayFollow.
+struct Place {
+  Descriptor folder;
+  std::string name;
+  std::string target;  // the path as followed; the path itself when no link was
+};
+
+bool Resolve(const std::string& path, Place& place, std::string* refusedLink) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  std::vector<std::string> pending;
+  PushNames(path, pending);
+  Descriptor folder{open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0) return false;
+  std::string walked = path[0] == '/' ? "/" : "";
+  bool followed = false;
+  int links = 0;
+  for (;;) {
+    if (pending.empty()) {
+      errno = EISDIR;  // the path ends in a folder
+      return false;
+    }
+    std::string name = std::move(pending.back());
+    pending.pop_back();
+    const bool last = pending.empty();
+    if (name.empty() || name == "." || name == "..") {
+      if (last) {
+        errno = EISDIR;
+        return false;
+      }
+      if (name.empty() || name == ".") continue;
+    }
+    if (!last) {
+      const int inner = openat(folder.fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner >= 0) {
+        close(folder.fd);
+        folder.fd = inner;
+        walked += name + "/";
+        continue;
+      }
+      if (errno != ENOTDIR) return false;
+    }
+    Descriptor entry{openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st;
+    if (entry.fd < 0 && !(last && errno == ENOENT)) return false;
+    if (entry.fd >= 0 && fstat(entry.fd, &st) != 0) return false;
+    if (entry.fd < 0 || !S_ISLNK(st.st_mode)) {
+      if (!last) {
+        errno = ENOTDIR;
+        return false;
+      }
+      place.target = followed ? walked + name : path;
+      place.name = std::move(name);
+      place.folder.fd = folder.fd;
+      folder.fd = -1;
+      return true;
+    }
+    if (++links > kMaxLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    if (!MayFollow(folder.fd, st)) {
+      if (refusedLink != nullptr) *refusedLink = walked + name;
+      errno = EACCES;
+      return false;
+    }
+    std::string text;
+    if (!ReadLink(entry.fd, st, text)) return false;
+    if (text.empty()) {
+      errno = ENOENT;
+      return false;
+    }
+    if (text[0] == '/') {
+      const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (root < 0) return false;
+      close(folder.fd);
+      folder.fd = root;
+      walked.assign(1, '/');
+    }
+    PushNames(text, pending);
+    followed = true;
+  }
+}
+
+// The folder a place is in, readable where it may be read, so that its
+// entries can be listed and reach the disk; else as it was held.
+void MakeReadable(Descriptor& folder) {
+  const int readable = openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return;
+  close(folder.fd);
+  folder.fd = readable;
+}
+
+// A named temporary file in the folder, locked. It is made at once under a
+// name the clean-up knows, with 0 for its inode ("not numbered yet": no
+// file has inode 0), so that a process killed at any moment leaves only
+// what the next clean-up removes, and then given the name that carries its
+// inode where the file system can rename without replacing. The clean-up
+// takes a file only once it holds its lock: one that removed this file in
+// the instant before it was locked leaves it without a name, and another
+// is made.
 int CreateNamedTemp(int folder, const std::string& prefix, std::string& name) {
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string passing = prefix + "new-" + RandomPart();
-    const int fd =
-        openat(folder, passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    flock(fd, LOCK_EX);
-    struct stat st;
-    name = passing;
-    if (fstat(fd, &st) == 0) {
-      const std::string carrying = TempName(prefix, st.st_ino);
-      if (renameat2(folder, passing.c_str(), folder, carrying.c_str(), RENAME_NOREPLACE) == 0) {
-        name = carrying;
-      }
+    const std::string unnumbered = TempName(prefix, 0);
+    Descriptor file{openat(folder, unnumbered.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (file.fd < 0 && errno == EEXIST) continue;
+    if (file.fd < 0) return -1;
+    flock(file.fd, LOCK_EX);
+    struct stat st, named;
+    if (fstat(file.fd, &st) != 0) return -1;
+    if (st.st_nlink == 0 ||
+        fstatat(folder, unnumbered.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
+      continue;
     }
+    name = unnumbered;
+    const std::string numbered = TempName(prefix, st.st_ino);
+    if (renameat2(folder, unnumbered.c_str(), folder, numbered.c_str(), RENAME_NOREPLACE) == 0) {
+      name = numbered;
+    }
+    const int fd = file.fd;
+    file.fd = -1;
     return fd;
   }
   errno = EEXIST;
@@ -315,20 +448,22 @@ int CreateTempBeside(const std::string& target, std::string& temp) {
 }
 
 void RemoveLeftTempsBeside(const std::string& path) {
-  std::string target;
-  if (path.empty() || !FollowLinks(path, target)) return;
-  std::string folderPath, name;
-  Split(target, folderPath, name);
+  Place place;
+  if (!Resolve(path, place, nullptr)) return;
+  MakeReadable(place.folder);
+  const std::string& name = place.name;
   const std::string prefix = TempPrefix(name);
-  DIR* dir = opendir(folderPath.c_str());
+  DIR* dir = fdopendir(place.folder.fd);
   if (dir == nullptr) return;
+  place.folder.fd = -1;  // closed with the listing
   const int folder = dirfd(dir);
   while (dirent* e = readdir(dir)) {
     uint64_t ino = 0;
     if (!InodeInName(e->d_name, prefix, ino)) continue;
     struct stat st;
+    // Its own inode in its name, or 0 for one made before it was numbered.
     if (fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_ino != ino || st.st_uid != geteuid()) {
+        (ino != 0 && st.st_ino != ino) || st.st_uid != geteuid()) {
       continue;
     }
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -344,25 +479,18 @@ void RemoveLeftTempsBeside(const std::string& path) {
   closedir(dir);
 }
 
-bool ReplaceFileContents(const std::string& path, Pieces pieces, const ReplaceCheck& mayReplace) {
+bool ReplaceFileContents(const std::string& path, Pieces pieces, const ReplaceCheck& mayReplace,
+                         std::string* refusedLink) {
   KeepFileSizeLimitFromKilling();
-  if (path.empty()) {
-    errno = ENOENT;
-    return false;
-  }
   // Through links, also one that names a file yet to be made. From here on
   // the folder is held open, so the file is written and replaced in the
   // folder that was looked at, whatever its path comes to name meanwhile.
-  std::string target;
-  if (!FollowLinks(path, target)) return false;
-  std::string folderPath, name;
-  Split(target, folderPath, name);
-  if (name.empty()) {
-    errno = EISDIR;
-    return false;
-  }
-  Descriptor folder{OpenFolder(folderPath)};
-  if (folder.fd < 0) return false;
+  Place place;
+  if (!Resolve(path, place, refusedLink)) return false;
+  MakeReadable(place.folder);
+  Descriptor& folder = place.folder;
+  const std::string& name = place.name;
+  const std::string& target = place.target;
   struct stat st{};
   const bool exists = fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return false;

@@ -25,14 +25,17 @@ PLATFORM_API void KeepFileSizeLimitFromKilling();
 // is the target's name (shortened to fit the file system's name length),
 // ".tmp-", the new file's own inode number in hex, "-" and six random
 // characters: the number tells a file this program left behind from a
-// user's file of a like name. Returns the descriptor and sets `temp`, or
-// -1 with errno set.
+// user's file of a like name. It has that name from the moment it exists,
+// with 0 for the number until it is locked and numbered, and keeps the 0
+// where the file system cannot rename without replacing. Returns the
+// descriptor and sets `temp`, or -1 with errno set. The folder is taken by
+// its path, as the kernel follows it.
 PLATFORM_API int CreateTempBeside(const std::string& target, std::string& temp);
 // Removes the temporary files that replacing `path` left behind when the
 // process was killed during the write: only files named as
-// CreateTempBeside names them whose inode is the one in their name, that
-// belong to this user and that no process holds locked any more. Through
-// symbolic links as ReplaceFileContents.
+// CreateTempBeside names them whose inode is the one in their name (or 0),
+// that belong to this user and that no process holds locked any more. Through
+// symbolic links as ReplaceFileContents, by the same rule.
 PLATFORM_API void RemoveLeftTempsBeside(const std::string& path);
 
 // What stands at the path about to be replaced, once its links are
@@ -48,7 +51,12 @@ using ReplaceCheck = std::function<bool(const std::string& target, int folder,
 // takes the file's place, so a failed write (a full disk, a file-size
 // limit) leaves the old file whole and nothing behind; what stands at the
 // path is looked at again just before, and a file put there meanwhile is
-// left alone. Through a symbolic link the file it names is replaced; the
+// left alone. Through a symbolic link the file it names is replaced, but a
+// link in a folder that all may write and whose entries only their owners
+// may remove (mode 1777, as /tmp) is followed only when it belongs to this
+// user or to the folder's owner: another user's link there is refused
+// (EACCES) before anything is written, and its path goes to `refusedLink`
+// when given. This holds for every link on the way, folders too. The
 // new file keeps the old one's permissions and, where allowed, owner; a new
 // file gets 0666 less the umask. A writable file in a folder that takes no
 // new names is rewritten in place, its old bytes written back when the
@@ -57,5 +65,6 @@ using ReplaceCheck = std::function<bool(const std::string& target, int folder,
 // false with errno set.
 PLATFORM_API bool ReplaceFileContents(const std::string& path,
                                       std::initializer_list<std::string_view> pieces,
-                                      const ReplaceCheck& mayReplace = {});
+                                      const ReplaceCheck& mayReplace = {},
+                                      std::string* refusedLink = nullptr);
 }  // namespace platform

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -67,3 +70,14 @@ inline AsNobodyResult RunAsNobody(const std::function<std::string()>& piece) {
     if (result_.skipped) GTEST_SKIP() << result_.failure;         \
     EXPECT_EQ(result_.failure, "");                               \
   } while (false)
+
+// A symbolic link `link` to `text` made by nobody, as another user would
+// plant it in a folder all may write: it belongs to nobody.
+inline AsNobodyResult PlantLinkAsNobody(const std::string& text, const std::string& link) {
+  return RunAsNobody([&]() -> std::string {
+    if (symlink(text.c_str(), link.c_str()) != 0) return "symlink " + link + ": " + std::strerror(errno);
+    struct stat st;
+    if (lstat(link.c_str(), &st) != 0 || st.st_uid != kNobody) return link + " is not nobody's";
+    return "";
+  });
+}

@@ -767,6 +767,55 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Root's current file lies in a folder that all may write, as /tmp, where
+// another user (nobody) swapped it for a link, one or two in a row, into a
+// folder of root's alone: to root's calculator file there or to a missing
+// one. The save refuses the link and names it, and nothing there changes.
+// A link root made itself in that folder to its own file is followed.
+TEST_F(CalcFileTest, ASaveFollowsNoLinkAnotherUserPutInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to be the user another user plants links for";
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const std::string shared = Path("shared"), own = Path("rootonly");
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+  WriteBytes(own + "/victim.ini", kCalcBytes);
+  FillTable(table_, {{1, u"\\1saved"}});
+  ApplyLoadDefaults(setting_);
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, text
+  } cases[] = {{"to root's calculator file", {{"c.ini", own + "/victim.ini"}}},
+               {"to a missing file", {{"c.ini", own + "/missing.ini"}}},
+               {"two in a row", {{"c.ini", "d.ini"}, {"d.ini", own + "/victim.ini"}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, text] : c.links) {
+      fs::remove(shared + "/" + link);
+      const AsNobodyResult planted = PlantLinkAsNobody(text, shared + "/" + link);
+      if (planted.skipped) GTEST_SKIP() << planted.failure;
+      ASSERT_EQ(planted.failure, "");
+    }
+    try {
+      WriteCalcFile(Path16("shared/c.ini"), setting_, table_, pos_);
+      ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot create file \"" + shared + "/c.ini\". 「" + shared +
+                    "/c.ini」は共有フォルダにある他のユーザーのリンクのため、たどりません。");
+    }
+    EXPECT_EQ(NamesIn(own), std::vector<std::string>{"victim.ini"});
+    EXPECT_EQ(ReadBytes(own + "/victim.ini"), kCalcBytes);
+    EXPECT_TRUE(fs::is_symlink(shared + "/c.ini"));
+  }
+
+  fs::create_symlink(own + "/victim.ini", shared + "/mine.ini");
+  WriteCalcFile(Path16("shared/mine.ini"), setting_, table_, pos_);
+  EXPECT_EQ(ReadBytes(own + "/victim.ini").substr(0, 32), Utf16LeWithMark(u"Zimro=1.30\r\nB1="));
+  EXPECT_EQ(NamesIn(own), std::vector<std::string>{"victim.ini"});
+}
+
 // 71 button lines of labels of about one length, `units` units in all.
 void FillTableTo(wini& table, int64_t units) {
   table.list->Clear();

@@ -2,10 +2,11 @@
 // with and without a window manager: a signal while the button editor holds
 // an edit saves the session and ends; a signal during a box at start-up
 // ends with every file as it was; a save that a file-size limit cuts short
-// leaves the old file byte for byte, as does a WRITE; a link put in place of
-// the current file leads the save only onto a calculator file; and the
-// user's files beside the calculator file survive every save, whatever
-// their names.
+// leaves the old file byte for byte, as does a WRITE; a link of the user's
+// put in place of the current file leads the save only onto a calculator
+// file, and one that another user planted in a shared folder leads neither
+// the save nor a WRITE anywhere; and the user's files beside the calculator
+// file survive every save, whatever their names.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/asnobody.h"
 #include "zimrofolder.h"
 
 namespace {
@@ -182,9 +185,10 @@ TEST_P(Saving, ASaveThatCannotBeMadeWholeLeavesTheOldFile) {
 }
 
 // The current file, in a folder that others may write, was replaced by a
-// link since it was loaded. The save follows it onto a calculator file of
-// the user's; onto anything else it does not: that file is named and left
-// as it was, and the program says the session was not saved.
+// link of the user's own since it was loaded. The save follows it onto a
+// calculator file of the user's; onto anything else it does not: that file
+// is named and left as it was, and the program says the session was not
+// saved.
 TEST_P(Saving, ALinkPutInPlaceOfTheCurrentFileLeadsTheSaveOnlyOntoACalculatorFile) {
   XSession x(Options());
   Prepare(kLayout);
@@ -225,6 +229,104 @@ TEST_P(Saving, ALinkPutInPlaceOfTheCurrentFileLeadsTheSaveOnlyOntoACalculatorFil
                 std::string::npos)
           << Output();
     }
+  }
+}
+
+// Root's current file lies in a folder that all may write (1777), as /tmp,
+// and is nobody's. While root's session runs, nobody swaps it for a link,
+// or two in a row, into a folder of root's alone (0700): to a missing file
+// or to root's own calculator file there. The session's end refuses to
+// follow it, by the close button (a box names the link) and by SIGTERM (the
+// link is named on standard error, status 1), and nothing in root's folder
+// appears or changes. The automatic program's WRITE and WRITEB through
+// links nobody planted there give 0 and change nothing either.
+TEST_P(Saving, ALinkAnotherUserPutInASharedFolderLeadsNoSaveAndNoWriteOutOfIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to be the user another user plants links for";
+  namespace fs = std::filesystem;
+  Prepare(kLayout);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const fs::path shared = dir / "shared", own = dir / "rootonly";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(own);
+  fs::permissions(own, fs::perms::owner_all);
+  const std::string rootsFile = Utf16File("Zimro=1.30\r\nB1=\\1root's\r\n");
+  WriteFile(own / "victim.ini", rootsFile);
+  WriteFile(own / "config", "root's config");
+  for (const auto& [link, file] : {std::pair{"out.txt", "config"}, std::pair{"new.txt", "made.txt"}}) {
+    const AsNobodyResult planted = PlantLinkAsNobody((own / file).string(), (shared / link).string());
+    if (planted.skipped) GTEST_SKIP() << planted.failure;
+    ASSERT_EQ(planted.failure, "");
+  }
+  const std::string session =
+      "B0=\\4SetButton(1)\\y\\nSetButtonLabel(\"changed\")\\y\\n"
+      "DIM a = WRITE(\"" + (shared / "out.txt").string() + "\", \"owned\")\\y\\n"
+      "DIM b = WRITEB(\"" + (shared / "new.txt").string() + "\", \"owned\")\\y\\n"
+      "DIM r = WRITEB(\"write.txt\", a)\\y\\nr = WRITEB(\"auto.txt\", b)\r\n" +
+      kLayout;
+  struct Case {
+    bool signal;  // SIGTERM, else the close button
+    const char* target;
+    bool twoLinks;
+  };
+  XSession x(Options());
+  int shot = 0;
+  for (const Case& c : {Case{true, "missing.ini", false}, Case{true, "victim.ini", true},
+                        Case{false, "victim.ini", false}, Case{false, "missing.ini", true}}) {
+    SCOPED_TRACE(std::string(c.signal ? "SIGTERM, " : "close, ") + c.target +
+                 (c.twoLinks ? ", two links" : ""));
+    for (const char* name : {"c.ini", "d.ini"}) fs::remove(shared / name);
+    fs::remove(dir / "auto.txt");
+    WriteFile(shared / "c.ini", Utf16File(session));
+    ASSERT_EQ(chown((shared / "c.ini").c_str(), kNobody, kNobody), 0);
+    ProgramOptions options;
+    options.workingDirectory = dir.Path();
+    options.output = dir / "out.txt";
+    options.args = {(shared / "c.ini").string()};
+    const pid_t zimro = x.Start(dir / "zimro", options);
+    const std::string window = x.WaitForWindow(zimro);
+    ASSERT_FALSE(window.empty()) << Output();
+    ASSERT_TRUE(Written("auto.txt", "0"));
+    EXPECT_EQ(ReadFile(dir / "write.txt"), "0");
+
+    const AsNobodyResult swapped = RunAsNobody([&]() -> std::string {
+      const fs::path first = c.twoLinks ? shared / "d.ini" : own / c.target;
+      if (unlink((shared / "c.ini").c_str()) != 0) return "unlink: " + std::string(strerror(errno));
+      if (c.twoLinks && symlink((own / c.target).c_str(), (shared / "d.ini").c_str()) != 0) return "d.ini";
+      return symlink(first.c_str(), (shared / "c.ini").c_str()) == 0 ? "" : "c.ini";
+    });
+    ASSERT_EQ(swapped.failure, "");
+    const auto sharedBefore = Contents(shared), ownBefore = Contents(own);
+    const std::string named = "「" + (shared / "c.ini").string() +
+                              "」は共有フォルダにある他のユーザーのリンクのため、たどりません。";
+    if (c.signal) {
+      ASSERT_EQ(kill(zimro, SIGTERM), 0);
+      EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(1)) << Output();
+      EXPECT_NE(Output().find("zimro: Cannot create file \"" + (shared / "c.ini").string() + "\". " +
+                              named),
+                std::string::npos)
+          << Output();
+    } else {
+      ClickCloseButton(x, window);
+      std::string box;
+      ASSERT_TRUE(WaitUntil([&] {
+        for (const std::string& id : WindowsOf(x, zimro)) {
+          if (id != window && x.WindowName(id) == "Zimro") box = id;
+        }
+        return !box.empty();
+      })) << Output();
+      ASSERT_TRUE(x.Screenshot(dir / ("link-box-" + std::to_string(++shot) + ".png"), box));
+      x.Focus(box);
+      x.Key("Return");
+      EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(0)) << Output();
+    }
+    EXPECT_TRUE(Contents(own) == ownBefore) << "root's folder changed";
+    EXPECT_EQ(ReadFile(own / "victim.ini"), rootsFile);
+    EXPECT_EQ(ReadFile(own / "config"), "root's config");
+    EXPECT_FALSE(fs::exists(own / "missing.ini"));
+    EXPECT_FALSE(fs::exists(own / "made.txt"));
+    EXPECT_TRUE(Contents(shared) == sharedBefore) << "the shared folder changed";
+    EXPECT_TRUE(fs::is_symlink(shared / "c.ini"));
   }
 }
 

@@ -174,6 +174,35 @@ TEST_F(FileBuiltins, AsAUserWriteRefusesReadOnlyFilesAndFollowsLinksFromTheirFol
   EXPECT_EQ(Lines(Run("PRINT DIR(\"sub/*.*\")")), (std::set<std::string>{"link", "real.txt"}));
 }
 
+// Root's script writes to paths in a folder that all may write (sticky, as
+// /tmp), where another user (nobody) put links into a folder of root's
+// alone, to a file and to a missing one: WRITE and WRITEB give 0 and
+// nothing there changes. A link root made there itself is followed.
+TEST_F(FileBuiltins, WritesFollowNoLinkAnotherUserPutInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to be the user another user plants links for";
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(mkdir("shared", 0700), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(mkdir("rootonly", 0700), 0);
+  Put("rootonly/config", "root's config");
+  ASSERT_EQ(chmod("rootonly/config", 0600), 0);
+  for (const auto& [link, file] : {std::pair{"out.txt", "config"}, std::pair{"new.txt", "made.txt"}}) {
+    const AsNobodyResult planted = PlantLinkAsNobody(dir_ + "/rootonly/" + file, "shared/"s + link);
+    if (planted.skipped) GTEST_SKIP() << planted.failure;
+    ASSERT_EQ(planted.failure, "");
+  }
+  EXPECT_EQ(Run("PRINT WRITE(\"shared/out.txt\", \"owned\"), WRITEB(\"shared/out.txt\", \"owned\"), "
+                "WRITE(\"shared/new.txt\", \"owned\"), WRITEB(\"shared/new.txt\", \"owned\")"),
+            "0000");
+  EXPECT_EQ(Names("rootonly"), std::set<std::string>{"config"});
+  EXPECT_EQ(Bytes("rootonly/config"), "root's config");
+  EXPECT_EQ(Names("shared"), (std::set<std::string>{"new.txt", "out.txt"}));
+
+  ASSERT_EQ(symlink((dir_ + "/rootonly/config").c_str(), "shared/mine.txt"), 0);
+  EXPECT_EQ(Run("PRINT WRITEB(\"shared/mine.txt\", \"root's own\")"), "1");
+  EXPECT_EQ(Bytes("rootonly/config"), "root's own");
+}
+
 // Past a file-size limit (ulimit -f) the writes fail and the run goes on;
 // the process is not ended by the signal. In a child process, which gets
 // the limit and the signal's default action.
