@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "calculator/errors.h"
 #include "calculator/stringlist.h"
@@ -381,6 +383,7 @@ StartupRead ReadStartupCalcFile(const std::u16string& exeDir, wsetting& s, wini&
     start.currentPath = current.path;
   } else {
     start.refused.push_back(current);
+    start.noFileReason = RefusedSaveText(current);
   }
   const CalcFileRead templateFile =
       ReadCalcFile(exeDir + u"/" + kTemplateFileName, s, table, pos);
@@ -401,6 +404,34 @@ std::u16string RefusalText(const CalcFileRead& read) {
     default: return std::u16string();
   }
   return why + (u"\n" + read.path);
+}
+
+std::string RefusedSaveText(const CalcFileRead& refused) {
+  std::string why = ReasonNotToReplace(refused.status);
+  if (why.empty()) why = "読めないファイルのため置き換えません。";
+  return "Cannot create file \"" + platform::ToUtf8(refused.path) + "\". " + why;
+}
+
+uint64_t WorkFingerprint(const wsetting& s, const wini& table) {
+  uint64_t h = 0xcbf29ce484222325u;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15u + (h << 12) + (h >> 4);
+    h *= 0x100000001b3u;
+  };
+  for (int32_t i = 0; i < kLineCount; ++i) {
+    const std::u16string_view line =
+        i < table.list->Count() ? std::u16string_view(table.list->Get(i)) : std::u16string_view();
+    mix(line.size());
+    mix(std::hash<std::u16string_view>{}(line));
+  }
+  for (const CalcFileKey& key : kKeys) {
+    if (key.real != nullptr) {
+      mix(std::bit_cast<uint64_t>(s.*key.real));
+    } else if (key.number != nullptr) {
+      mix(static_cast<uint32_t>(s.*key.number));
+    }
+  }
+  return h;
 }
 
 void WriteCalcFile(const std::u16string& path, const wsetting& s, wini& table,
