@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -506,5 +507,17 @@ std::u16string CalcFileTitle(const std::u16string& path) {
   std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
   size_t dot = name.rfind(u'.');
   if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  // A name whose bytes are not UTF-8 (each such byte one unit U+DC80 to
+  // U+DCFF) is shown as CP932, the code page of 8-bit text here, when its
+  // bytes are CP932 throughout; otherwise those units stand as they are.
+  const bool bytesAlone = std::any_of(name.begin(), name.end(),
+                                      [](char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; });
+  std::string bytes;
+  if (bytesAlone && platform::ToFileName(name, bytes)) {
+    const std::u16string shown = platform::FromAnsi(bytes);
+    if (shown.find(u'\uFFFD') == std::u16string::npos && platform::ToAnsi(shown) == bytes) {
+      return shown;
+    }
+  }
   return name;
 }

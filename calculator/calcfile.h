@@ -165,6 +165,7 @@ void WriteCalcFile(const std::u16string& path, const wsetting& setting, wini& bu
 // path taken in the current folder: unchanged when absolute or empty.
 std::u16string AbsolutePath(const std::u16string& path);
 
-// The title strip's text for a file: its name without folder and extension.
+// The title strip's text for a file: its name without folder and extension;
+// a name in bytes that are CP932 but not UTF-8 as its CP932 text.
 std::u16string CalcFileTitle(const std::u16string& path);
 
