@@ -413,8 +413,9 @@ TEST_P(CannotSave, WhenTheSaveFailsTheCloseAsks) {
 }
 
 // The end by signal cannot ask: with the default file refused, a session
-// that changed a button names why it was not saved and ends with status 1;
-// one that changed nothing has nothing to lose and ends with status 0.
+// that changed a button names why it was not saved and ends with status 1,
+// also when the close's box was up; one that changed nothing has nothing to
+// lose and ends with status 0.
 TEST_P(CannotSave, ASignalWithTheDefaultFileRefusedSaysWhetherWorkWasLost) {
   const fs::path folder = dir / "prog";
   fs::create_directory(folder);
@@ -422,14 +423,25 @@ TEST_P(CannotSave, ASignalWithTheDefaultFileRefusedSaysWhetherWorkWasLost) {
   WriteFile(folder / "zimro.ini", "shopping\nmilk=2\n");
   const auto before = Contents(folder);
   XSession x(Options());
-  for (const bool changed : {true, false}) {
-    SCOPED_TRACE(changed ? "changed" : "unchanged");
+  struct Case {
+    const char* what;
+    bool changed;
+    bool atTheBox;
+  };
+  for (const Case& c : {Case{"changed", true, false}, Case{"at the close's box", true, true},
+                        Case{"unchanged", false, false}}) {
+    SCOPED_TRACE(c.what);
+    const bool changed = c.changed;
     fs::remove(dir / "out.txt");
     const pid_t zimro = StartIn(x, folder, false);
     AnswerRefusal(x, zimro);
     const std::string window = WindowTitled(x, zimro, "Zimro");
     ASSERT_FALSE(window.empty()) << Output();
     if (changed) ChangeAButton(x, window);
+    if (c.atTheBox) {
+      ClickCloseButton(x, window);
+      ASSERT_FALSE(Warning(x, zimro).empty()) << Output();
+    }
     ASSERT_EQ(kill(zimro, SIGTERM), 0);
     EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(changed ? 1 : 0)) << Output();
     const std::string said = "zimro: Cannot create file \"" + (folder / "zimro.ini").string() +
