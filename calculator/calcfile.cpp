@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "calculator/errors.h"
 #include "calculator/stringlist.h"
@@ -381,6 +384,7 @@ StartupRead ReadStartupCalcFile(const std::u16string& exeDir, wsetting& s, wini&
     start.currentPath = current.path;
   } else {
     start.refused.push_back(current);
+    start.noFileReason = RefusedSaveText(current);
   }
   const CalcFileRead templateFile =
       ReadCalcFile(exeDir + u"/" + kTemplateFileName, s, table, pos);
@@ -401,6 +405,34 @@ std::u16string RefusalText(const CalcFileRead& read) {
     default: return std::u16string();
   }
   return why + (u"\n" + read.path);
+}
+
+std::string RefusedSaveText(const CalcFileRead& refused) {
+  std::string why = ReasonNotToReplace(refused.status);
+  if (why.empty()) why = "読めないファイルのため置き換えません。";
+  return "Cannot create file \"" + platform::ToUtf8(refused.path) + "\". " + why;
+}
+
+uint64_t WorkFingerprint(const wsetting& s, const wini& table) {
+  uint64_t h = 0xcbf29ce484222325u;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15u + (h << 12) + (h >> 4);
+    h *= 0x100000001b3u;
+  };
+  for (int32_t i = 0; i < kLineCount; ++i) {
+    const std::u16string_view line =
+        i < table.list->Count() ? std::u16string_view(table.list->Get(i)) : std::u16string_view();
+    mix(line.size());
+    mix(std::hash<std::u16string_view>{}(line));
+  }
+  for (const CalcFileKey& key : kKeys) {
+    if (key.real != nullptr) {
+      mix(std::bit_cast<uint64_t>(s.*key.real));
+    } else if (key.number != nullptr) {
+      mix(static_cast<uint32_t>(s.*key.number));
+    }
+  }
+  return h;
 }
 
 void WriteCalcFile(const std::u16string& path, const wsetting& s, wini& table,
@@ -480,5 +512,17 @@ std::u16string CalcFileTitle(const std::u16string& path) {
   std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
   size_t dot = name.rfind(u'.');
   if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  // A name whose bytes are not UTF-8 (each such byte one unit U+DC80 to
+  // U+DCFF) is shown as CP932, the code page of 8-bit text here, when its
+  // bytes are CP932 throughout; otherwise those units stand as they are.
+  const bool bytesAlone = std::any_of(name.begin(), name.end(),
+                                      [](char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; });
+  std::string bytes;
+  if (bytesAlone && platform::ToFileName(name, bytes)) {
+    const std::u16string shown = platform::FromAnsi(bytes);
+    if (shown.find(u'\uFFFD') == std::u16string::npos && platform::ToAnsi(shown) == bytes) {
+      return shown;
+    }
+  }
   return name;
 }

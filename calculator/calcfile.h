@@ -128,9 +128,25 @@ struct StartupRead {
   std::vector<CalcFileRead> refused;  // to report, in this order
   std::u16string currentPath;         // "" for none
   std::u16string shownPath;           // the file whose name the title shows
+  // With no file current: why the session cannot be saved, as a save over
+  // the refused zimro.ini would say it (RefusedSaveText).
+  std::string noFileReason;
 };
 StartupRead ReadStartupCalcFile(const std::u16string& exeDir, wsetting& setting,
                                 wini& buttonTable, CalcWindowPos& pos);
+
+// Why a save does not replace a file that was refused (not read) for its
+// kind, size or contents, or could not be read: "Cannot create file", the
+// path and the reason, as WriteCalcFile says it.
+std::string RefusedSaveText(const CalcFileRead& refused);
+// Why a session is saved nowhere when no file is current and none was
+// refused.
+inline constexpr char kNoCalcFileText[] = "保存先の電卓ファイルがありません。";
+
+// What a save of the table and the settings writes, less the window's place
+// (Top and Left), as one number: two sessions with the same number save the
+// same work.
+uint64_t WorkFingerprint(const wsetting& setting, const wini& buttonTable);
 
 // The warning box's text for a refused file: why, a line break, the path.
 // "" for a file that was loaded or is unreadable (reported by its error).
@@ -149,6 +165,7 @@ void WriteCalcFile(const std::u16string& path, const wsetting& setting, wini& bu
 // path taken in the current folder: unchanged when absolute or empty.
 std::u16string AbsolutePath(const std::u16string& path);
 
-// The title strip's text for a file: its name without folder and extension.
+// The title strip's text for a file: its name without folder and extension;
+// a name in bytes that are CP932 but not UTF-8 as its CP932 text.
 std::u16string CalcFileTitle(const std::u16string& path);
 

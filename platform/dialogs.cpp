@@ -43,6 +43,14 @@ int MessageBoxBackend::Dialog(const std::u16string& text, TMsgDlgType, TMsgDlgBu
   return FirstDialogAnswer(buttons);
 }
 
+int MessageBoxBackend::Choice(const std::u16string& text, TMsgDlgType,
+                              const std::vector<std::u16string>&, int byDefault) {
+  const std::string line = ToUtf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  return byDefault;
+}
+
 int FirstDialogAnswer(TMsgDlgButtons buttons) {
   static const std::pair<TMsgDlgButtons, int> order[] = {
       {mbYes, mrYes},     {mbNo, mrNo},       {mbOK, mrOk},         {mbCancel, mrCancel},
@@ -69,4 +77,9 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
 
 int MessageDlg(const std::u16string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
   return platform::Backend().Dialog(text, type, buttons);
+}
+
+int ChoiceDlg(const std::u16string& text, TMsgDlgType type,
+              const std::vector<std::u16string>& captions, int byDefault) {
+  return platform::Backend().Choice(text, type, captions, byDefault);
 }

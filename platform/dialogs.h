@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 
@@ -51,6 +52,12 @@ constexpr int mrNo = 7;
 // close box) answers mrCancel. `helpContext` is accepted and unused.
 PLATFORM_API int MessageDlg(const std::u16string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                             int helpContext);
+// A message dialog of that kind whose buttons carry the captions given, left
+// to right; the answer is the pressed button's index. Button `byDefault` has
+// the keyboard at first, and Escape or the close box answer it too, so it
+// should be the answer that loses nothing.
+PLATFORM_API int ChoiceDlg(const std::u16string& text, TMsgDlgType type,
+                           const std::vector<std::u16string>& captions, int byDefault);
 
 namespace platform {
 // The headless default writes "caption: text" and a line feed to standard
@@ -63,6 +70,10 @@ public:
   // Headless: "text" and a line feed to standard error; the answer is the
   // first button's modal result (mrCancel when there is none).
   virtual int Dialog(const std::u16string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+  // Headless: "text" and a line feed to standard error; the answer is
+  // `byDefault`.
+  virtual int Choice(const std::u16string& text, TMsgDlgType type,
+                     const std::vector<std::u16string>& captions, int byDefault);
 };
 // Null restores the headless default.
 PLATFORM_API void SetMessageBoxBackend(MessageBoxBackend* backend);

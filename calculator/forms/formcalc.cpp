@@ -219,14 +219,28 @@ void FreeButtonsAndSettings() {
   Setting = nullptr;
 }
 
-// A file that cannot be written is reported; the window closes all the same.
-// At the session's end by signal nobody may be there to answer a box.
-void SaveAtClose() {
-  if (!EndingBySignal()) return Guarded([] { SaveCalcFile(Setting->currentPath); });
+// The close could not save the session, for `reason`: the user keeps the
+// calculator open, to save it under another name, unless they choose to end
+// without saving. True: end.
+bool EndWithoutSavingChosen(const QString& reason) {
+  const std::u16string text = u"電卓の内容を保存できません。\n" + reason.toStdU16String() +
+                              u"\n\n「名前を付けて保存」で別のファイルに保存できます。\n"
+                              u"保存しないで終了しますか？";
+  return ChoiceDlg(text, mtWarning, {u"保存しないで終了(&E)", u"キャンセル"}, 1) == 0;
+}
+
+// Saves the session at its close; false when it could not and the user
+// keeps the calculator open. At the session's end by signal nobody may be
+// there to answer a box: the reason goes to standard error.
+bool SaveAtClose() {
   try {
     SaveCalcFile(Setting->currentPath);
+    return true;
   } catch (...) {
-    ReportUnsavedAtEnd(ExceptionText(std::current_exception()));
+    const QString reason = ExceptionText(std::current_exception());
+    if (!EndingBySignal()) return EndWithoutSavingChosen(reason);
+    ReportUnsavedAtEnd(reason);
+    return true;
   }
 }
 
@@ -271,6 +285,7 @@ void TFormCalc::FormCreate() {
   CalcWindowPos pos;
   const StartupRead start = ReadStartupCalcFile(ToU16(exeDir), *Setting, *ButtonTable, pos);
   Setting->currentPath = start.currentPath.c_str();
+  SetNoFileReason(start.noFileReason);
   // Each refusal is reported, and start-up goes on.
   for (const CalcFileRead& refused : start.refused) Guarded([&] { ReportRefusedFile(refused); });
   ShowCalcFile(start.shownPath, pos);
@@ -313,9 +328,10 @@ bool TFormCalc::FormClose() {
     return false;
   }
   if (closed || Setting == nullptr) return true;
+  // Saved while everything still stands, so that the window can stay.
+  if (Setting->abortNoSave == 0 && !SaveAtClose()) return false;
   delete Block;
   Block = nullptr;
-  if (Setting->abortNoSave == 0) SaveAtClose();
   FreeButtonsAndSettings();
   delete FormPalette;
   FormPalette = nullptr;

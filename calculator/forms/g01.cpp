@@ -7,12 +7,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <string>
+
 #include "application.h"
 #include "button/fonts.h"
 #include "formcalc.h"
 #include "forminput.h"
 #include "hooks.h"
 #include "platform/qt/qtbackends.h"
+#include "platform/text.h"
 #include "sessionend.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,6 +23,20 @@
 #endif
 
 namespace {
+
+// The command line as file names reach scripts: bytes that are not UTF-8
+// each as one unit U+DC80..U+DCFF, so that a name gives back its very bytes
+// (Qt's own list puts U+FFFD in their place). Qt's options are gone from
+// argv by now.
+QStringList CommandLine(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    const std::u16string text = platform::FromFileName(argv[i]);
+    arguments << QString(reinterpret_cast<const QChar*>(text.data()),
+                         static_cast<qsizetype>(text.size()));
+  }
+  return arguments;
+}
 
 int Run(int argc, char** argv) {
   TApplication app(argc, argv);
@@ -37,8 +54,8 @@ int Run(int argc, char** argv) {
     InstallSessionEndSignals();
     RegisterFontSubstitutes();
     platform::InstallQtBackends();
-    auto* form = new TFormCalc(QCoreApplication::applicationFilePath(),
-                               QCoreApplication::arguments());
+    auto* form =
+        new TFormCalc(QCoreApplication::applicationFilePath(), CommandLine(argc, argv));
     if (form->Terminated()) {
       delete form;
       return 0;

@@ -13,6 +13,14 @@
 
 namespace {
 
+// What the last load gave, to tell a session that changed nothing.
+uint64_t loadedWork = 0;
+std::string noFileReason;
+
+// Whether the buttons or the settings differ from what the last load gave
+// (the window's place does not count).
+bool SessionChanged() { return WorkFingerprint(*Setting, *ButtonTable) != loadedWork; }
+
 std::u16string PathText(const wvar& path) {
   wvar copy(path);
   return copy.AsString();
@@ -43,6 +51,9 @@ void ShowCalcFile(const std::u16string& path, const CalcWindowPos& pos) {
   RefreshButtons();
   ShowTitle(path);
   ApplyStayOnTop();
+  // Taken once the layout has raised the display to its least size, and
+  // before the automatic program changes anything.
+  loadedWork = WorkFingerprint(*Setting, *ButtonTable);
   if (FormCalc->IsActive()) {
     Setting->autoPending = 0;
     RunAutoProgram();
@@ -58,7 +69,10 @@ bool LoadCalcFile(const wvar& path, bool makeCurrent, IfMissing missing) {
     if (read.status != CalcFileStatus::kMissing) ReportRefusedFile(read);
     return false;
   }
-  if (makeCurrent) Setting->currentPath = read.path.c_str();
+  if (makeCurrent) {
+    Setting->currentPath = read.path.c_str();
+    noFileReason.clear();
+  }
   ShowCalcFile(read.path, pos);
   return true;
 }
@@ -67,9 +81,14 @@ bool OpenCalcFile(const wvar& path, IfMissing missing) {
   return LoadCalcFile(path, true, missing);
 }
 
+void SetNoFileReason(const std::string& reason) { noFileReason = reason; }
+
 void SaveCalcFile(const wvar& path) {
   const std::u16string file = PathText(path);
-  if (file.empty()) return;
+  if (file.empty()) {
+    if (SessionChanged()) throw EFCreateError(noFileReason.empty() ? kNoCalcFileText : noFileReason);
+    return;
+  }
   CalcWindowPos pos;
   pos.top = FormCalc->y();
   pos.left = FormCalc->x();

@@ -18,8 +18,13 @@ bool LoadCalcFile(const wvar& path, bool makeCurrent = false,
                   IfMissing missing = IfMissing::kLoadEmpty);
 // LoadCalcFile that makes the file current.
 bool OpenCalcFile(const wvar& path, IfMissing missing = IfMissing::kLoadEmpty);
-// Writes the current state to path. "" is no file: nothing is written.
+// Writes the current state to path. "" is no file: nothing is written, and
+// a session changed since its file was loaded raises EFCreateError naming
+// why (NoFileReason), since its work would then be saved nowhere.
 void SaveCalcFile(const wvar& path);
+// Why nothing saves the session while no file is current; start-up names
+// the zimro.ini it refused, and a load that makes a file current forgets it.
+void SetNoFileReason(const std::string& reason);
 
 // The warning box that says a change to a button was refused, since the
 // calculator file would then be too large to open again.

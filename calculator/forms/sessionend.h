@@ -4,7 +4,8 @@
 // statement, open dialogs are cancelled, InputButton's wait ends, the window
 // closes and saves the current calculator file (unless the user chose to
 // quit without saving), and the program ends with status 0. That end waits
-// for nobody: a file that cannot be saved is reported on standard error,
+// for nobody: a session that cannot be saved (the save fails, or no file
+// may be saved to and the session changed) is reported on standard error,
 // not in a box, and the program then ends with status 1.
 #pragma once
 

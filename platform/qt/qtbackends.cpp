@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,12 +85,13 @@ class AnswerBox : public QMessageBox {
 public:
   AnswerBox(QWidget* parent, int closeAnswer) : QMessageBox(parent), closeAnswer_(closeAnswer) {}
 
-  int Run(const std::vector<ButtonSpec>& buttons) {
+  // Button `byDefault` (the first unless told) has the keyboard at first.
+  int Run(const std::vector<ButtonSpec>& buttons, size_t byDefault = 0) {
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (const ButtonSpec& spec : buttons) {
       QPushButton* button = addButton(QString::fromUtf16(spec.label), QMessageBox::ActionRole);
       answers.emplace_back(button, spec.answer);
-      if (answers.size() == 1) setDefaultButton(button);
+      if (answers.size() == byDefault + 1) setDefaultButton(button);
     }
     exec();
     for (const auto& [button, answer] : answers)
@@ -188,6 +190,26 @@ public:
     if (buttons.empty()) buttons.push_back({kOk, mrOk});
     // Whatever closes the dialog without a button counts as a cancel.
     AnswerBox box(QApplication::activeWindow(), mrCancel);
+    DressDialog(box, text, type);
+    return box.Run(buttons);
+  }
+
+  int Choice(const std::u16string& text, TMsgDlgType type,
+             const std::vector<std::u16string>& captions, int byDefault) override {
+    if (captions.empty()) return byDefault;
+    const size_t safe = std::min(static_cast<size_t>(std::max(byDefault, 0)), captions.size() - 1);
+    // Answers count from 1 here: 0 would refuse Escape and the close box.
+    std::vector<ButtonSpec> buttons;
+    for (size_t i = 0; i < captions.size(); ++i)
+      buttons.push_back({captions[i].c_str(), static_cast<int>(i) + 1});
+    AnswerBox box(QApplication::activeWindow(), static_cast<int>(safe) + 1);
+    DressDialog(box, text, type);
+    return box.Run(buttons, safe) - 1;
+  }
+
+private:
+  // The caption and icon of the dialog's kind, and its text.
+  static void DressDialog(QMessageBox& box, const std::u16string& text, TMsgDlgType type) {
     static const struct {
       const char16_t* caption;
       QMessageBox::Icon icon;
@@ -206,7 +228,6 @@ public:
     }
     box.setText(QString::fromStdU16String(text));
     box.setTextFormat(Qt::PlainText);
-    return box.Run(buttons);
   }
 };
 

@@ -477,21 +477,24 @@ TEST_F(CalcFileTest, StartupReadsTheDefaultFileOrTheTemplate) {
     std::vector<CalcFileStatus> refused;
     const char16_t* button1;             // which file the buttons came from
     const char* shown;                   // the file whose name is the title
+    const char* notSaved = "";           // why the refused zimro.ini is not saved over
   };
+  const char* notCalc = "電卓ファイルではないため置き換えません。";
+  const char* notRegular = "通常のファイルではないため置き換えません。";
   const Case cases[] = {
       {"both", kCalc, kCalc, true, {}, u"\\1zimro.ini", "zimro.ini"},
       {"no zimro.ini", kAbsent, kCalc, true, {}, u"\\1zimro.si", "zimro.si"},
       {"neither", kAbsent, kAbsent, true, {}, u"", "zimro.si"},
       {"notes as zimro.ini", kNotes, kCalc, false, {CalcFileStatus::kNotCalcFile},
-       u"\\1zimro.si", "zimro.si"},
+       u"\\1zimro.si", "zimro.si", notCalc},
       {"a folder as zimro.ini", kFolder, kAbsent, false, {CalcFileStatus::kNotRegular}, u"",
-       "zimro.si"},
+       "zimro.si", notRegular},
       {"a pipe as zimro.ini", kPipe, kCalc, false, {CalcFileStatus::kNotRegular},
-       u"\\1zimro.si", "zimro.si"},
+       u"\\1zimro.si", "zimro.si", notRegular},
       {"a pipe as the template", kAbsent, kPipe, true, {CalcFileStatus::kNotRegular}, u"",
        "zimro.si"},
       {"neither can be read", kNotes, kFolder, false,
-       {CalcFileStatus::kNotCalcFile, CalcFileStatus::kNotRegular}, u"", "zimro.si"},
+       {CalcFileStatus::kNotCalcFile, CalcFileStatus::kNotRegular}, u"", "zimro.si", notCalc},
   };
   const std::u16string folder = Path16("prog");
   for (const Case& c : cases) {
@@ -516,6 +519,9 @@ TEST_F(CalcFileTest, StartupReadsTheDefaultFileOrTheTemplate) {
     for (const CalcFileRead& r : start.refused) refused.push_back(r.status);
     EXPECT_EQ(refused, c.refused);
     EXPECT_EQ(start.shownPath, folder + u"/" + platform::FromUtf8(c.shown));
+    EXPECT_EQ(start.noFileReason,
+              *c.notSaved == 0 ? std::string()
+                               : "Cannot create file \"" + Path("prog/zimro.ini") + "\". " + c.notSaved);
     ASSERT_EQ(table.list->Count(), 71);
     EXPECT_EQ(table.list->Get(1), c.button1);
     EXPECT_EQ(s.dispWidth, c.button1[0] == 0 ? 150 : 300);

@@ -282,6 +282,56 @@ TEST_P(OtherFiles, ADefaultFileThatIsAPipeIsNamedAndLeftAsItWas) {
   EXPECT_TRUE(stat((dir / "zimro.ini").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
+// A name on the command line is the bytes it has, UTF-8 or not: Latin-1
+// or CP932 bytes name a calculator file that opens, hands scripts a name
+// that reaches the same file again (COMMANDLINE(1) + ".seen" is written
+// beside it), shows in the title strip and is saved under those bytes. A
+// file of another kind so named is refused in the box, as others are.
+TEST_P(OtherFiles, AFileOnTheCommandLineOpensWhateverBytesItsNameHas) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool calcFile;
+  };
+  const Case cases[] = {
+      {"latin1", "caf\xe9.ini", true},
+      {"cp932", "\x93\x64\x91\xec.ini", true},  // 電卓.ini
+      {"latin1-notes", "r\xe9sum\xe9.txt", false},
+  };
+  const std::string calcFile =
+      std::string("B0=\\4SetButton(2)\\y\\nSetButtonLabel(\"changed\")\\y\\n"
+                  "DIM r = WRITEB(COMMANDLINE(1) + \".seen\", \"yes\")\r\n") +
+      kCalcFile;
+  const std::string defaultFile = ReadFile(dir / "zimro.ini");
+  XSession x(Options());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir / c.name, c.calcFile ? Utf16File(calcFile) : kNotes);
+    const pid_t zimro = StartWith(x, {c.name});
+    if (!c.calcFile) {
+      AnswerWarning(x, zimro, std::string("warning-") + c.what + ".png");
+      const std::string window = x.WaitForWindow(zimro);
+      ASSERT_FALSE(window.empty()) << Output();
+      CloseAndCheck(x, zimro, window);
+      EXPECT_EQ(ReadFile(dir / c.name), kNotes);
+      continue;
+    }
+    const std::string window = x.WaitForWindow(zimro);
+    ASSERT_FALSE(window.empty()) << Output();
+    ASSERT_TRUE(Written(c.name + ".seen", "yes"));
+    const std::filesystem::path build =
+        std::filesystem::path(ZIMRO_PATH).parent_path().parent_path();
+    x.Screenshot(build / ("command-line-" + std::string(c.what) + (GetParam() ? "-openbox" : "") +
+                          ".png"),
+                 window);
+    CloseWindow(x, zimro, window);
+    const std::string saved = AsciiOf(ReadFile(dir / c.name));
+    EXPECT_EQ(saved.substr(0, 12), "Zimro=1.30\r\n") << saved;
+    EXPECT_NE(saved.find("\r\nB1=\\1one\r\nB2=\\1changed\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(ReadFile(dir / "zimro.ini"), defaultFile);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, OtherFiles, ::testing::Values(false, true), SessionName);
 
 }  // namespace

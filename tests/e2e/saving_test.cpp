@@ -307,17 +307,13 @@ TEST_P(Saving, ALinkAnotherUserPutInASharedFolderLeadsNoSaveAndNoWriteOutOfIt) {
                 std::string::npos)
           << Output();
     } else {
+      // The close's box names the link; ending without saving writes nothing.
       ClickCloseButton(x, window);
-      std::string box;
-      ASSERT_TRUE(WaitUntil([&] {
-        for (const std::string& id : WindowsOf(x, zimro)) {
-          if (id != window && x.WindowName(id) == "Zimro") box = id;
-        }
-        return !box.empty();
-      })) << Output();
+      const std::string box = WindowTitled(x, zimro, "警告");
+      ASSERT_FALSE(box.empty()) << Output();
       ASSERT_TRUE(x.Screenshot(dir / ("link-box-" + std::to_string(++shot) + ".png"), box));
       x.Focus(box);
-      x.Key("Return");
+      x.Key("alt+e");
       EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(0)) << Output();
     }
     EXPECT_TRUE(Contents(own) == ownBefore) << "root's folder changed";
@@ -353,5 +349,207 @@ TEST_P(Saving, TheUsersFilesBesideTheCalculatorFileSurviveTheSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, Saving, ::testing::Values(false, true), SessionName);
+
+// The close that cannot save the session. Its box is the only window
+// titled 警告 once start-up's own box has gone.
+class CannotSave : public Saving {
+ protected:
+  // The program and its libraries in `folder`, with a template whose second
+  // button changes the first and then writes home/changed.txt; home is a
+  // folder everybody may write.
+  void PrepareFolder(const fs::path& folder) {
+    fs::create_directory(dir / "home");
+    fs::permissions(dir / "home", fs::perms::all);
+    const fs::path bin = fs::path(ZIMRO_PATH).parent_path();
+    for (const char* f : {"zimro", "libvek.so", "libplatform.so"}) fs::copy_file(bin / f, folder / f);
+    WriteFile(folder / "zimro.si",
+              Utf16File(std::string("Zimro=1.30\r\nB1=\\1first\r\n"
+                                    "B2=\\1change\\4SetButton(1)\\y\\nSetButtonLabel(\"changed\")"
+                                    "\\y\\nDIM r = WRITEB(\"") +
+                        (dir / "home" / "changed.txt").string() + "\", \"yes\")\r\n" + kLayout));
+  }
+
+  pid_t StartIn(XSession& x, const fs::path& folder, bool asNobody) {
+    ProgramOptions options;
+    options.workingDirectory = asNobody ? dir / "home" : folder;
+    options.output = dir / "out.txt";
+    options.asNobody = asNobody;
+    return x.Start(folder / "zimro", options);
+  }
+
+  // The one box titled 警告, "" when none came.
+  std::string Warning(XSession& x, pid_t zimro) { return WindowTitled(x, zimro, "警告"); }
+
+  ::testing::AssertionResult WarningGone(XSession& x, pid_t zimro) {
+    if (WaitUntil([&] { return WindowTitled(x, zimro, "警告", 1s).empty(); })) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the box stayed; output: " << Output();
+  }
+
+  // Answers start-up's box about the refused zimro.ini.
+  void AnswerRefusal(XSession& x, pid_t zimro) {
+    const std::string box = Warning(x, zimro);
+    ASSERT_FALSE(box.empty()) << Output();
+    x.Focus(box);
+    x.Key("Return");
+    ASSERT_TRUE(WarningGone(x, zimro));
+  }
+
+  // Presses the button that changes the first one, once the window runs.
+  void ChangeAButton(XSession& x, const std::string& window) {
+    fs::remove(dir / "home" / "changed.txt");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          x.Click(window, 20, ButtonY(2));
+          return WaitUntil([&] { return fs::exists(dir / "home" / "changed.txt"); }, 500ms);
+        },
+        30s))
+        << Output();
+  }
+
+  // Closes with the close button; the box that says why it cannot save
+  // appears, and a picture of the screen is kept beside the build.
+  std::string CloseToTheBox(XSession& x, pid_t zimro, const std::string& window,
+                            const std::string& shot) {
+    ClickCloseButton(x, window);
+    const std::string box = Warning(x, zimro);
+    if (box.empty()) return box;
+    const fs::path build = fs::path(ZIMRO_PATH).parent_path().parent_path();
+    x.Screenshot(build / ("close-box-" + shot + (GetParam() ? "-openbox" : "") + ".png"));
+    return box;
+  }
+
+  // 名前を付けて保存 from the window's menu, typing the path into its dialog.
+  void SaveAs(XSession& x, pid_t zimro, const std::string& window, const fs::path& path) {
+    ASSERT_TRUE(OpenMenu(x, zimro, window, 100, 12)) << Output();
+    x.Key("Down Down Return");
+    std::string dialog;
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const std::string& id : WindowsOf(x, zimro)) {
+        if (id != window && x.WindowGeometry(id).width > 300) dialog = id;
+      }
+      return !dialog.empty();
+    })) << Output();
+    x.Focus(dialog);
+    x.Type(path.string());
+    x.Key("Return");
+  }
+
+  // Keeps the calculator open at the box (Escape), saves the work elsewhere
+  // with 名前を付けて保存, and closes again: this time it saves and ends.
+  void KeepOpenAndSaveElsewhere(XSession& x, pid_t zimro, const std::string& window,
+                                const std::string& box, const fs::path& elsewhere) {
+    x.Focus(box);
+    x.Key("Escape");
+    ASSERT_TRUE(WarningGone(x, zimro));
+    EXPECT_TRUE(x.IsRunning(zimro));
+    SaveAs(x, zimro, window, elsewhere);
+    ASSERT_TRUE(WaitUntil([&] {
+      return AsciiOf(ReadFile(elsewhere)).find("\r\nB1=\\1changed\r\n") != std::string::npos;
+    })) << Output();
+    ClickCloseButton(x, window);
+    EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(0)) << Output();
+    EXPECT_NE(AsciiOf(ReadFile(elsewhere)).find("\r\nB1=\\1changed\r\n"), std::string::npos);
+  }
+};
+
+// The zimro.ini beside the program is no calculator file: the template is
+// shown and never saved over it. A change is not lost without a word: the
+// close asks, 保存しないで終了 ends writing nothing, and a calculator kept
+// open saves its work under another name.
+TEST_P(CannotSave, WithTheDefaultFileRefusedTheCloseAsks) {
+  const fs::path folder = dir / "prog";
+  fs::create_directory(folder);
+  PrepareFolder(folder);
+  WriteFile(folder / "zimro.ini", "shopping\nmilk=2\n");
+  const auto before = Contents(folder);
+  XSession x(Options());
+  for (const bool keepOpen : {false, true}) {
+    SCOPED_TRACE(keepOpen ? "kept open" : "ended without saving");
+    const pid_t zimro = StartIn(x, folder, false);
+    AnswerRefusal(x, zimro);
+    const std::string window = WindowTitled(x, zimro, "Zimro");
+    ASSERT_FALSE(window.empty()) << Output();
+    ChangeAButton(x, window);
+    const std::string box = CloseToTheBox(x, zimro, window, "no-file");
+    ASSERT_FALSE(box.empty()) << Output();
+    EXPECT_TRUE(x.IsRunning(zimro));
+    EXPECT_EQ(Contents(folder), before);
+    if (keepOpen) {
+      KeepOpenAndSaveElsewhere(x, zimro, window, box, dir / "mine.ini");
+    } else {
+      x.Focus(box);
+      x.Key("alt+e");
+      EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(0)) << Output();
+    }
+    EXPECT_EQ(Contents(folder), before);
+  }
+}
+
+// Run by a user who may not write the program's folder, from the template:
+// the close's save fails, and the box lets the work go elsewhere.
+TEST_P(CannotSave, WhenTheSaveFailsTheCloseAsks) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to root and run as nobody";
+  using fs::perms;
+  fs::permissions(dir.Path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                  perms::others_read | perms::others_exec);
+  const fs::path folder = dir / "prog";
+  fs::create_directory(folder);
+  PrepareFolder(folder);
+  const auto before = Contents(folder);
+  XSession x(Options());
+  const pid_t zimro = StartIn(x, folder, true);
+  const std::string window = x.WaitForWindow(zimro);
+  ASSERT_FALSE(window.empty()) << Output();
+  ChangeAButton(x, window);
+  const std::string box = CloseToTheBox(x, zimro, window, "save-fails");
+  ASSERT_FALSE(box.empty()) << Output();
+  EXPECT_EQ(Contents(folder), before);
+  KeepOpenAndSaveElsewhere(x, zimro, window, box, dir / "home" / "mine.ini");
+  EXPECT_EQ(Contents(folder), before);
+}
+
+// The end by signal cannot ask: with the default file refused, a session
+// that changed a button names why it was not saved and ends with status 1,
+// also when the close's box was up; one that changed nothing has nothing to
+// lose and ends with status 0.
+TEST_P(CannotSave, ASignalWithTheDefaultFileRefusedSaysWhetherWorkWasLost) {
+  const fs::path folder = dir / "prog";
+  fs::create_directory(folder);
+  PrepareFolder(folder);
+  WriteFile(folder / "zimro.ini", "shopping\nmilk=2\n");
+  const auto before = Contents(folder);
+  XSession x(Options());
+  struct Case {
+    const char* what;
+    bool changed;
+    bool atTheBox;
+  };
+  for (const Case& c : {Case{"changed", true, false}, Case{"at the close's box", true, true},
+                        Case{"unchanged", false, false}}) {
+    SCOPED_TRACE(c.what);
+    const bool changed = c.changed;
+    fs::remove(dir / "out.txt");
+    const pid_t zimro = StartIn(x, folder, false);
+    AnswerRefusal(x, zimro);
+    const std::string window = WindowTitled(x, zimro, "Zimro");
+    ASSERT_FALSE(window.empty()) << Output();
+    if (changed) ChangeAButton(x, window);
+    if (c.atTheBox) {
+      ClickCloseButton(x, window);
+      ASSERT_FALSE(Warning(x, zimro).empty()) << Output();
+    }
+    ASSERT_EQ(kill(zimro, SIGTERM), 0);
+    EXPECT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(changed ? 1 : 0)) << Output();
+    const std::string said = "zimro: Cannot create file \"" + (folder / "zimro.ini").string() +
+                             "\". 電卓ファイルではないため置き換えません。\n";
+    EXPECT_EQ(Output().find(said) != std::string::npos, changed) << Output();
+    EXPECT_EQ(Contents(folder), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, CannotSave, ::testing::Values(false, true), SessionName);
+
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "button/wbutton.h"
+#include "calculator/forms/application.h"
 #include "calculator/forms/wbtn.h"
 #include "calculator/wini.h"
 #include "calculator/wsetting.h"
@@ -307,5 +309,237 @@ TEST_P(NestedStopTest, EndsEveryRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, NestedStopTest, testing::ValuesIn(StopWays()), StopWayName);
+
+// A close that cannot save the session: there is no file it may save to
+// (the zimro.ini beside the program is no calculator file, so the template
+// is shown and nothing is current), or the save fails (the current file's
+// folder has gone). The box names the file and why; its default keeps the
+// calculator open with nothing written, and 保存しないで終了 ends it with
+// nothing written either.
+enum class Unsavable { kNoFile, kSaveFails };
+void PrintTo(Unsavable kind, std::ostream* os) {
+  *os << (kind == Unsavable::kNoFile ? "no file" : "the save fails");
+}
+
+class UnsavableTest : public ClosingTest {
+ protected:
+  bool StartAtOnce() const override { return false; }
+  // Only the close's own box speaks of the save.
+  void SetUp() override {
+    ClosingTest::SetUp();
+    SetExceptionBoxHook([this](const QString& text) { exceptions_.push_back(text.toStdString()); });
+  }
+  void TearDown() override {
+    ClosingTest::TearDown();
+    SetExceptionBoxHook(nullptr);
+    EXPECT_EQ(exceptions_, std::vector<std::string>{});
+  }
+
+  // In an emptied folder, so that a test may start several windows.
+  void StartUnsavable(Unsavable kind) {
+    ASSERT_TRUE(QDir(dir_.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(dir_.path()));
+    LinkLibrary();
+    WriteFile("zimro.si", Utf16File("Zimro=1.30\r\nB3=\\1template\r\n"));
+    if (kind == Unsavable::kNoFile) {
+      WriteFile("zimro.ini", "shopping\nmilk=2\n");
+      StartWindow();
+      ASSERT_EQ(boxes_.dialogs.size(), 1u);  // the refusal at start-up
+    } else {
+      ASSERT_TRUE(QDir().mkdir(QString::fromStdString(Path("gone"))));
+      WriteFile("gone/calc.ini", Utf16File("Zimro=1.30\r\nB3=\\1mine\r\n"));
+      StartWindow({QString::fromStdString(Path("gone/calc.ini"))});
+      ASSERT_TRUE(QDir(QString::fromStdString(Path("gone"))).removeRecursively());
+    }
+    ASSERT_FALSE(form_->Terminated());
+    boxes_.dialogs.clear();
+  }
+
+  std::string BoxText(Unsavable kind) {
+    const std::string why =
+        kind == Unsavable::kNoFile
+            ? "Cannot create file \"" + Path("zimro.ini") + "\". 電卓ファイルではないため置き換えません。"
+            : "Cannot create file \"" + Path("gone/calc.ini") + "\". No such file or directory";
+    return "電卓の内容を保存できません。\n" + why +
+           "\n\n「名前を付けて保存」で別のファイルに保存できます。\n保存しないで終了しますか？";
+  }
+
+  // Every file in the folder, with its bytes.
+  std::vector<std::pair<std::string, std::string>> Folder() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+      files.emplace_back(name.toStdString(), ReadFile(name.toStdString()));
+    }
+    return files;
+  }
+
+  void ChangeAButton() { Run("SetButton(4)\nSetButtonLabel(\"work\")"); }
+
+  std::vector<std::string> exceptions_;  // what the exception box showed
+
+  // Frees a closed window, so that the next one can start.
+  void FreeWindow() {
+    delete FormInput;
+    FormInput = nullptr;
+    delete form_;
+    form_ = nullptr;
+  }
+};
+
+// The ways to close the window that save.
+struct CloseWay {
+  const char* name;
+  std::function<void(TFormCalc*, ScriptedBoxes&)> close;
+};
+
+const CloseWay kCloseWays[] = {
+    {"CloseButton",
+     [](TFormCalc* f, ScriptedBoxes&) { QTest::mouseClick(f->WSysButton3, Qt::LeftButton); }},
+    {"ExitMenu", [](TFormCalc* f, ScriptedBoxes&) { f->MenuExit->trigger(); }},
+    {"WindowManagersClose", [](TFormCalc* f, ScriptedBoxes&) { f->close(); }},
+    {"ScriptsExit",
+     [](TFormCalc*, ScriptedBoxes&) {
+       ButtonTable->SetField(11, 5, wvar(u"Ans = 1\r\nEXIT"));
+       QTest::mouseClick(ButtonSet->buttons[10], Qt::LeftButton);
+     }},
+    // The run ends on the close, and its starter then closes the window.
+    {"CloseDuringARun",
+     [](TFormCalc* f, ScriptedBoxes& boxes) {
+       ButtonTable->SetField(11, 5, wvar(u"DIM r = MSG(\"q\")\r\nPRINT \"not reached\""));
+       boxes.onDialog = [f] { f->close(); };
+       QTest::mouseClick(ButtonSet->buttons[10], Qt::LeftButton);
+       boxes.onDialog = nullptr;
+     }},
+};
+
+void PrintTo(const CloseWay& way, std::ostream* os) { *os << way.name; }
+
+class UnsavableCloseTest
+    : public UnsavableTest,
+      public testing::WithParamInterface<std::tuple<Unsavable, CloseWay>> {};
+
+TEST_P(UnsavableCloseTest, AsksAndKeepsTheCalculatorOpenUnlessToldToEndWithoutSaving) {
+  const auto& [kind, way] = GetParam();
+  StartUnsavable(kind);
+  ChangeAButton();
+  const auto before = Folder();
+  // First the default answer, as Escape or closing the box gives it.
+  way.close(form_, boxes_);
+  ASSERT_EQ(boxes_.choices.size(), 1u);
+  EXPECT_EQ(boxes_.choices[0].text, BoxText(kind));
+  EXPECT_EQ(boxes_.choices[0].captions,
+            (std::vector<std::string>{"保存しないで終了(&E)", "キャンセル"}));
+  EXPECT_EQ(boxes_.choices[0].byDefault, 1);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(ButtonSet->buttons[3]->Caption().toStdString(), "work");
+  EXPECT_EQ(Folder(), before);
+  // The calculator still answers.
+  Run("PRINT 6*7");
+  EXPECT_EQ(Display(), "42");
+  // Then 保存しないで終了.
+  boxes_.choiceAnswers = {0};
+  way.close(form_, boxes_);
+  EXPECT_EQ(boxes_.choices.size(), 2u);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(Folder(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnsavableCloseTest,
+    testing::Combine(testing::Values(Unsavable::kNoFile, Unsavable::kSaveFails),
+                     testing::ValuesIn(kCloseWays)),
+    [](const testing::TestParamInfo<std::tuple<Unsavable, CloseWay>>& c) {
+      return std::string(std::get<0>(c.param) == Unsavable::kNoFile ? "NoFile_" : "SaveFails_") +
+             std::get<1>(c.param).name;
+    });
+
+// Once the calculator was kept open, 保存しないで終了 ends it at once,
+// asking nothing and writing nothing.
+TEST_F(UnsavableTest, QuitWithoutSavingAfterwardsEndsWithoutAsking) {
+  for (Unsavable kind : {Unsavable::kNoFile, Unsavable::kSaveFails}) {
+    SCOPED_TRACE(kind == Unsavable::kNoFile ? "no file" : "the save fails");
+    StartUnsavable(kind);
+    ChangeAButton();
+    const auto before = Folder();
+    QTest::mouseClick(form_->WSysButton3, Qt::LeftButton);
+    EXPECT_EQ(boxes_.choices.size(), 1u);
+    EXPECT_TRUE(form_->isVisible());
+    form_->MenuAbort->trigger();
+    EXPECT_EQ(boxes_.choices.size(), 1u);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Folder(), before);
+    boxes_.choices.clear();
+    FreeWindow();
+  }
+}
+
+// With no file to save to, only a session that differs from the file it
+// loaded has work to lose: the window's place is none.
+TEST_F(UnsavableTest, WithNoFileOnlyAChangedSessionAsks) {
+  struct Case {
+    const char* what;
+    std::function<void(TFormCalc*)> change;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing", [](TFormCalc*) {}, false},
+      {"the window's place", [](TFormCalc* f) { f->move(f->x() + 40, f->y() + 30); }, false},
+      {"a run that changes nothing", [this](TFormCalc*) { Run("PRINT GetOption(9)"); }, false},
+      {"a button", [this](TFormCalc*) { ChangeAButton(); }, true},
+      {"a setting", [this](TFormCalc*) { Run("SetOption(9, 14)"); }, true},
+      {"a button back as it was", [this](TFormCalc*) {
+         Run("SetButton(3)\nSetButtonLabel(\"other\")\nSetButtonLabel(\"template\")"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartUnsavable(Unsavable::kNoFile);
+    c.change(form_);
+    const auto before = Folder();
+    boxes_.choiceAnswers = {0};
+    form_->close();
+    EXPECT_EQ(boxes_.choices.size(), c.asks ? 1u : 0u);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Folder(), before);
+    boxes_.choices.clear();
+    FreeWindow();
+  }
+}
+
+// A load of no file (Load("")) leaves no file current; a change made then
+// is saved nowhere either.
+TEST_F(UnsavableTest, AfterALoadOfNoFileAChangedSessionAsks) {
+  LinkLibrary();
+  StartWindow();
+  Run("Load(\"\")");
+  ChangeAButton();
+  const auto before = Folder();
+  form_->close();
+  ASSERT_EQ(boxes_.choices.size(), 1u);
+  EXPECT_EQ(boxes_.choices[0].text,
+            "電卓の内容を保存できません。\n保存先の電卓ファイルがありません。"
+            "\n\n「名前を付けて保存」で別のファイルに保存できます。\n保存しないで終了しますか？");
+  EXPECT_TRUE(form_->isVisible());
+  boxes_.choiceAnswers = {0};
+  form_->close();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(Folder(), before);
+}
+
+// The session manager's save cannot be made either: it raises, naming why,
+// for the exception box.
+TEST_F(UnsavableTest, TheSessionManagersRequestNamesWhyItCannotSave) {
+  StartUnsavable(Unsavable::kNoFile);
+  ChangeAButton();
+  const auto before = Folder();
+  try {
+    form_->WMEndSession();
+    ADD_FAILURE() << "nothing said";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + Path("zimro.ini") +
+                                         "\". 電卓ファイルではないため置き換えません。");
+  }
+  EXPECT_EQ(Folder(), before);
+  boxes_.choiceAnswers = {0};
+}
 
 }  // namespace

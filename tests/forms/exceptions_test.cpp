@@ -53,14 +53,18 @@ TEST_F(ExceptionTest, ABadColourInTheFileAtStartIsShownAndTheWindowRuns) {
   EXPECT_EQ(Display(), "42");
 }
 
-TEST_F(ExceptionTest, AFileThatCannotBeSavedOnCloseIsReportedAndTheWindowCloses) {
+// The close names a file it cannot save in a box of its own, which asks
+// whether to end without saving (answered so here), not in the exception box.
+TEST_F(ExceptionTest, AFileThatCannotBeSavedOnCloseIsReportedAndTheWindowClosesWhenToldTo) {
   LinkLibrary();
   StartWindow();
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(Path("zimro.ini"))));  // in the way
+  boxes_.choiceAnswers = {0};
   CloseWindow();
   EXPECT_FALSE(form_->isVisible());
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("zimro.ini"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown, std::vector<std::string>{});
+  ASSERT_EQ(boxes_.choices.size(), 1u);
+  EXPECT_NE(boxes_.choices[0].text.find("zimro.ini"), std::string::npos) << boxes_.choices[0].text;
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(CalcFilesAtStartTest, AFileThatIsNoCalculatorFileOnTheCommandLineIsNamedA
 
 // A default file that is no calculator file, or no regular file, is named
 // and never replaced: the template is shown and no file is current, so the
-// close saves nothing.
+// close saves nothing; with a change made, it says so and why first.
 TEST_F(CalcFilesAtStartTest, ADefaultFileThatCannotBeReadIsNamedAndNeverReplaced) {
   LinkLibrary();
   WriteFile("zimro.si", Utf16File("Zimro=1.30\r\nB3=\\1template\r\n"));
@@ -238,10 +238,12 @@ TEST_F(CalcFilesAtStartTest, ADefaultFileThatCannotBeReadIsNamedAndNeverReplaced
   struct Case {
     Kind kind;
     const char* why;
+    const char* whyNotSaved;
   };
-  const Case cases[] = {{kNotesFile, "電卓ファイルではないため開きません。"},
-                        {kPipe, "通常のファイルではないため開きません。"},
-                        {kFolder, "通常のファイルではないため開きません。"}};
+  const Case cases[] = {
+      {kNotesFile, "電卓ファイルではないため開きません。", "電卓ファイルではないため置き換えません。"},
+      {kPipe, "通常のファイルではないため開きません。", "通常のファイルではないため置き換えません。"},
+      {kFolder, "通常のファイルではないため開きません。", "通常のファイルではないため置き換えません。"}};
   const QString ini = QString::fromStdString(Path("zimro.ini"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -259,7 +261,14 @@ TEST_F(CalcFilesAtStartTest, ADefaultFileThatCannotBeReadIsNamedAndNeverReplaced
     EXPECT_EQ(CurrentPath(), "");
     EXPECT_EQ(Line(3), "\\1template");
     LabelButtonTwo();
+    boxes_.choiceAnswers = {0};
+    boxes_.choices.clear();
     EndWindow();
+    ASSERT_EQ(boxes_.choices.size(), 1u);
+    EXPECT_NE(boxes_.choices[0].text.find("\nCannot create file \"" + Path("zimro.ini") + "\". " +
+                                          c.whyNotSaved + "\n"),
+              std::string::npos)
+        << boxes_.choices[0].text;
     struct stat st;
     ASSERT_EQ(stat(Path("zimro.ini").c_str(), &st), 0);
     switch (c.kind) {
@@ -284,6 +293,72 @@ TEST_F(CalcFilesAtStartTest, AnArgumentThatIsNoRegularFileIsNamedAndLeftAlone) {
   }
   EXPECT_TRUE(FileHasLine("zimro.ini", "B2=\\1two"));
   EXPECT_EQ(ReadFile("notes.txt"), kNotes);
+}
+
+// With no file current (the zimro.ini beside the program was refused), the
+// close that cannot save keeps the calculator open when asked to, and
+// 名前を付けて保存 then puts the work in a file of its own, which the next
+// close saves again without asking.
+TEST_F(CalcFilesAtStartTest, KeptOpenAfterACloseThatCannotSaveSaveAsPutsTheWorkElsewhere) {
+  LinkLibrary();
+  WriteFile("zimro.si", Utf16File("Zimro=1.30\r\nB3=\\1template\r\n"));
+  WriteFile("zimro.ini", kNotes);
+  StartWindow();
+  LabelButtonTwo();
+  form_->close();
+  ASSERT_EQ(boxes_.choices.size(), 1u);
+  ASSERT_TRUE(form_->isVisible());
+  ChooseInDialog(form_->MenuFileSaveAs, Path("mine.ini"));
+  EXPECT_TRUE(FileHasLine("mine.ini", "B2=\\1two"));
+  EXPECT_EQ(CurrentPath(), Path("mine.ini"));
+  EXPECT_EQ(form_->LabelCaption->text().toStdString(), "mine");
+  Run("SetButton(2)\nSetButtonLabel(\"again\")");
+  form_->close();
+  EXPECT_EQ(boxes_.choices.size(), 1u);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(FileHasLine("mine.ini", "B2=\\1again"));
+  EXPECT_EQ(ReadFile("zimro.ini"), kNotes);
+}
+
+// With no file current, 開く and Load save the current file first: a
+// session that changed cannot be, so nothing is loaded over it (開く says
+// why in the exception box, Load's failure is its own); one that changed
+// nothing has nothing to lose and loads.
+TEST_F(CalcFilesAtStartTest, WithNoFileCurrentOpenAndLoadLeaveAChangedSessionAlone) {
+  std::vector<std::string> shown;
+  SetExceptionBoxHook([&](const QString& text) { shown.push_back(text.toStdString()); });
+  struct Unhook {
+    ~Unhook() { SetExceptionBoxHook(nullptr); }
+  } unhook;
+  LinkLibrary();
+  WriteFile("zimro.si", Utf16File("Zimro=1.30\r\nB3=\\1template\r\n"));
+  WriteFile("zimro.ini", kNotes);
+  for (const bool changed : {true, false}) {
+    for (const bool byMenu : {true, false}) {
+      SCOPED_TRACE(std::string(changed ? "changed" : "unchanged") + (byMenu ? ", 開く" : ", Load"));
+      WriteFile("next.ini", Utf16File("B5=\\1five\r\n"));
+      StartWindow();
+      if (changed) LabelButtonTwo();
+      shown.clear();
+      if (byMenu) {
+        ChooseInDialog(form_->MenuFileOpen, Path("next.ini"));
+      } else {
+        Run("Load(\"" + Path("next.ini") + "\")");
+      }
+      EXPECT_EQ(Line(5), changed ? "" : "\\1five");
+      EXPECT_EQ(Line(2), changed ? "\\1two" : "");
+      EXPECT_EQ(CurrentPath(), changed ? "" : Path("next.ini"));
+      const std::vector<std::string> reported{
+          "Cannot create file \"" + Path("zimro.ini") + "\". 電卓ファイルではないため置き換えません。"};
+      EXPECT_EQ(shown, changed && byMenu ? reported : std::vector<std::string>{});
+      boxes_.choiceAnswers = {0};
+      EndWindow();
+      EXPECT_EQ(ReadFile("zimro.ini"), kNotes);
+      if (changed) {
+        EXPECT_EQ(ReadFile("next.ini"), Utf16File("B5=\\1five\r\n"));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // that is written, and the command line.
 #include <QTimer>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "button/wbutton.h"
 #include "calculator/forms/application.h"
 #include "calculator/forms/wbtn.h"
 #include "calculator/wini.h"
 #include "calculator/wsetting.h"
+#include "platform/text.h"
 #include "support.h"
 
 namespace {
@@ -70,6 +75,47 @@ TEST_F(StartupTest, ARelativeArgumentIsSavedWhereItWasAfterAScriptChangesFolder)
   CloseWindow();
   EXPECT_NE(ReadFile("other.ini").find(Utf16File("B12=\\1new").substr(2)), std::string::npos);
   EXPECT_EQ(ReadFile("sub/other.ini"), "<missing>");
+}
+
+// An argument in bytes that are not UTF-8 comes as scripts see such names,
+// each such byte one unit U+DC80 to U+DCFF: it names its file, which opens
+// and is saved under the same bytes. The title strip shows CP932 bytes as
+// their text, and other bytes as those units.
+TEST_F(StartupTest, ArgumentOneInBytesThatAreNotUtf8) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::u16string title;
+  };
+  const Case cases[] = {
+      {"latin1", "caf\xe9.ini", u"caf\xDCE9"},
+      {"cp932", "\x93\x64\x91\xec.ini", u"電卓"},
+  };
+  LinkLibrary();
+  WriteFile("zimro.ini", Utf16File("B11=\\1default\5\r\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("") + "/" + c.name;
+    {
+      std::ofstream f(path, std::ios::binary);
+      f << Utf16File("B11=\\1named\r\n");
+    }
+    const std::u16string arg = platform::FromFileName(path);
+    StartWindow({QString(reinterpret_cast<const QChar*>(arg.data()),
+                         static_cast<qsizetype>(arg.size()))});
+    EXPECT_EQ(ButtonSet->buttons[10]->Caption().toStdString(), "named");
+    EXPECT_EQ(form_->LabelCaption->text().toStdU16String(), c.title);
+    Run("SetButton(12)\nSetButtonLabel(\"saved\")");
+    CloseWindow();
+    std::ifstream f(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find(Utf16File("B12=\\1saved\r\n").substr(2)), std::string::npos);
+    EXPECT_EQ(ReadFile("zimro.ini"), Utf16File("B11=\\1default\5\r\n"));
+    delete FormInput;
+    FormInput = nullptr;
+    delete form_;
+    form_ = nullptr;
+  }
 }
 
 // An argument that names no file, also a path through a regular file, is

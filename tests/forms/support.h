@@ -38,6 +38,13 @@ struct ScriptedBoxes : platform::MessageBoxBackend {
   std::deque<int> boxAnswers;    // default IDOK
   std::deque<int> dialogAnswers;  // default mrYes
   std::function<void()> onDialog;  // runs while a dialog is up
+  struct Choice {
+    std::string text;
+    std::vector<std::string> captions;
+    int byDefault;
+  };
+  std::vector<Choice> choices;
+  std::deque<int> choiceAnswers;  // default: the dialog's own default
 
   int Show(HWND, const std::u16string& text, const std::u16string& caption, UINT type) override {
     boxes.push_back({platform::ToUtf8(text), platform::ToUtf8(caption), type});
@@ -52,6 +59,16 @@ struct ScriptedBoxes : platform::MessageBoxBackend {
     if (dialogAnswers.empty()) return mrYes;
     const int r = dialogAnswers.front();
     dialogAnswers.pop_front();
+    return r;
+  }
+  int Choice(const std::u16string& text, TMsgDlgType, const std::vector<std::u16string>& captions,
+             int byDefault) override {
+    std::vector<std::string> shown;
+    for (const std::u16string& c : captions) shown.push_back(platform::ToUtf8(c));
+    choices.push_back({platform::ToUtf8(text), shown, byDefault});
+    if (choiceAnswers.empty()) return byDefault;
+    const int r = choiceAnswers.front();
+    choiceAnswers.pop_front();
     return r;
   }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,43 @@ TEST(MessageDlg, InstalledBackEndDecides) {
   EXPECT_EQ(backend.seen, u"x = 1");
   EXPECT_EQ(backend.type, mtCustom);
   EXPECT_EQ(backend.buttons, mbYes | mbNo | mbAbort);
+}
+
+// Without a window system nobody can answer: the dialog takes the answer
+// that loses nothing.
+TEST(ChoiceDlg, HeadlessWritesTheTextAndAnswersTheDefault) {
+  for (int byDefault : {0, 1}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ChoiceDlg(u"終了しますか", mtWarning, {u"終了", u"キャンセル"}, byDefault), byDefault);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "終了しますか\n");
+  }
+}
+
+TEST(ChoiceDlg, InstalledBackEndDecides) {
+  struct Backend : platform::MessageBoxBackend {
+    int Choice(const std::u16string& text, TMsgDlgType dlgType,
+               const std::vector<std::u16string>& dlgCaptions, int dlgDefault) override {
+      seen = text;
+      type = dlgType;
+      captions = dlgCaptions;
+      byDefault = dlgDefault;
+      return 0;
+    }
+    std::u16string seen;
+    TMsgDlgType type = mtCustom;
+    std::vector<std::u16string> captions;
+    int byDefault = -1;
+  } backend;
+  platform::SetMessageBoxBackend(&backend);
+  testing::internal::CaptureStderr();
+  const int answer = ChoiceDlg(u"x", mtWarning, {u"a", u"b"}, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  platform::SetMessageBoxBackend(nullptr);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(backend.seen, u"x");
+  EXPECT_EQ(backend.type, mtWarning);
+  EXPECT_EQ(backend.captions, (std::vector<std::u16string>{u"a", u"b"}));
+  EXPECT_EQ(backend.byDefault, 1);
 }
 
 }  // namespace

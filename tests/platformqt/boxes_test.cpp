@@ -154,4 +154,38 @@ TEST(QtMessageDlg, KindsGiveTheirCaptionAndIcon) {
   }
 }
 
+// The buttons carry the captions given; the default one has the keyboard,
+// and Escape and the close box answer it too.
+TEST(QtChoiceDlg, ShowsItsCaptionsAndAnswersWithTheirIndex) {
+  const QString end = QString::fromUtf16(u"保存しないで終了(&E)");
+  struct Case {
+    Act act;
+    QString label;
+    Qt::Key key;
+    int answer;
+  };
+  const Case cases[] = {
+      {Act::Click, end, Qt::Key_unknown, 0},
+      {Act::Click, kCancel, Qt::Key_unknown, 1},
+      {Act::AltKey, {}, Qt::Key_E, 0},
+      {Act::Enter, {}, Qt::Key_unknown, 1},
+      {Act::Escape, {}, Qt::Key_unknown, 1},
+      {Act::Close, {}, Qt::Key_unknown, 1},
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    const int answer = Answered(
+        [] {
+          return ChoiceDlg(u"保存できません。\n終了しますか？", mtWarning,
+                           {u"保存しないで終了(&E)", u"キャンセル"}, 1);
+        },
+        c.act, seen, c.label, c.key);
+    EXPECT_EQ(answer, c.answer) << c.label.toStdString() << " " << static_cast<int>(c.act);
+    EXPECT_EQ(seen.buttons, (QStringList{end, kCancel}));
+    EXPECT_EQ(seen.title, QString::fromUtf16(u"警告"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.text, QString::fromUtf16(u"保存できません。\n終了しますか？"));
+  }
+}
+
 }  // namespace
