@@ -6,8 +6,6 @@
 // again.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -34,40 +32,10 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {
     std::filesystem::copy(bin / "help", dir_ / "help", std::filesystem::copy_options::recursive);
   }
 
-  // The window's frame on the screen: the window where the server has it
-  // (xwininfo, not xdotool, which counts a reparenting window manager's
-  // offset twice) and what the window manager puts around it
-  // (_NET_FRAME_EXTENTS: left, right, top, bottom).
-  Geometry Frame(XSession& x, const std::string& window) {
-    Geometry g;
-    const ToolResult info = x.Run({"xwininfo", "-id", window});
-    auto field = [&](const std::string& name) {
-      const size_t at = info.out.find(name);
-      return at == std::string::npos ? -1 : std::atoi(info.out.c_str() + at + name.size());
-    };
-    g.x = field("Absolute upper-left X:");
-    g.y = field("Absolute upper-left Y:");
-    g.width = field("Width:");
-    g.height = field("Height:");
-    const ToolResult r = x.Run({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
-    int left = 0, right = 0, top = 0, bottom = 0;
-    const size_t eq = r.out.find(" = ");
-    if (eq != std::string::npos)
-      std::sscanf(r.out.c_str() + eq + 3, "%d, %d, %d, %d", &left, &right, &top, &bottom);
-    return Geometry{g.x - left, g.y - top, g.width + left + right, g.height + top + bottom};
-  }
-
-  static bool OnTheScreen(const Geometry& g) {
-    return g.width > 0 && g.height > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= 1280 &&
-           g.y + g.height <= 1024;
-  }
+  static bool OnTheScreen(const Geometry& g) { return WhollyOn(g, 1280, 1024); }
   static bool Overlap(const Geometry& a, const Geometry& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
-  }
-  static std::string Text(const Geometry& g) {
-    return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) +
-           "x" + std::to_string(g.height);
   }
 
   std::string Output() { return ReadFile(dir_ / "out.txt"); }
@@ -86,7 +54,7 @@ TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
   const pid_t zimro = x.Start(dir_ / "zimro", options);
   const std::string calc = x.WaitForWindow(zimro);
   ASSERT_FALSE(calc.empty()) << Output();
-  const Geometry calcFrame = Frame(x, calc);
+  const Geometry calcFrame = FrameOf(x, calc);
   EXPECT_TRUE(OnTheScreen(calcFrame)) << Text(calcFrame);
 
   // The first activation runs the automatic program, which empties the
@@ -106,7 +74,7 @@ TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
   // Wholly on the screen once the window manager has framed it.
   Geometry helpFrame;
   EXPECT_TRUE(WaitUntil([&] {
-    helpFrame = Frame(x, help);
+    helpFrame = FrameOf(x, help);
     return OnTheScreen(helpFrame);
   })) << Text(helpFrame);
   // Beside the calculator where the screen has room for it.
