@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -213,11 +214,19 @@ int ApplyStayOnTop() {
   TFormCalc* f = FormCalc;
   const bool onTop = Setting->stayOnTop == 1;
   if (f->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return 0;
-  // Changing the flags hides the window; it is shown again where it stood.
-  const bool shown = f->isVisible();
-  const QPoint at = f->pos();
-  f->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  f->move(at);
-  if (shown) f->show();
+  const Qt::WindowFlags flags = f->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+  QWindow* window = f->windowHandle();
+  if (window == nullptr) {
+    // Not made yet: it is made with the flag.
+    const QPoint at = f->pos();
+    f->setWindowFlags(flags);
+    f->move(at);
+    return 0;
+  }
+  // Told to the window system on the window as it stands: made anew, it
+  // would be shown again over the help it owns, and the help would lose
+  // its owner.
+  f->overrideWindowFlags(flags);
+  window->setFlags(flags);
   return 0;
 }
