@@ -4,7 +4,8 @@
 // the screen (the help's frame too), the help beside the calculator where
 // there is room; Esc closes the help and the calculator has the keyboard
 // again. Opened from a calculator that stays on top, the help shows above
-// it, also when the calculator is clicked or made topmost again.
+// it, also when the calculator is clicked or made topmost again; a second
+// F1 leaves the help where the user put it.
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {
       return "";
     x.Key("Insert F1");
     return x.WaitForWindow(zimro, 30s, "ヘルプ");
+  }
+
+  // The window that has the keyboard, as an X window id in decimal.
+  std::string Focused(XSession& x) {
+    const ToolResult r = x.Run({"xdotool", "getwindowfocus"});
+    return r.out.substr(0, r.out.find('\n'));
   }
 
   std::filesystem::path Shot(const std::string& name) {
@@ -176,6 +183,45 @@ TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
         return x.Clipboard() == "1+2\n3";
       }))
       << x.Clipboard();
+  x.Kill(zimro);
+}
+
+// F1 with the help open shows its contents page again and brings it to the
+// front, where the user moved it.
+TEST_P(HelpWindow, ASecondF1LeavesTheHelpWhereTheUserPutIt) {
+  StartTopmost();
+  SessionOptions session;
+  session.windowManager = WindowManager();
+  XSession x(session);
+  std::string calc;
+  const pid_t zimro = StartZimro(x, calc);
+  ASSERT_FALSE(calc.empty()) << Output();
+  const std::string help = OpenHelp(x, zimro, calc);
+  ASSERT_FALSE(help.empty()) << Output();
+  Geometry placed;
+  ASSERT_TRUE(WaitUntil([&] {
+    placed = FrameOf(x, help);
+    return OnTheScreen(placed);
+  })) << Text(placed);
+
+  // Moved by the user, off the screen's edge too where it is as large as
+  // the screen.
+  Geometry moved;
+  ASSERT_TRUE(WaitUntil([&] {
+    x.Run({"xdotool", "windowmove", help, std::to_string(placed.x + 40),
+           std::to_string(placed.y + 30)});
+    moved = FrameOf(x, help);
+    return moved.x != placed.x || moved.y != placed.y;
+  })) << Text(moved);
+  ASSERT_TRUE(WaitUntil([&] {
+    x.Focus(calc);
+    return Focused(x) == calc;
+  }));
+  x.Key("F1");
+  EXPECT_TRUE(WaitUntil([&] { return Focused(x) == help; })) << Focused(x);
+  const Geometry after = FrameOf(x, help);
+  EXPECT_EQ(Text(after), Text(moved));
+  EXPECT_TRUE(ShownWhole(x, Shot("help-second-f1"), help));
   x.Kill(zimro);
 }
 
