@@ -176,6 +176,8 @@ struct CornerCase {
   int left, top;  // the file's place, in logical pixels
 };
 
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << "scale " << c.scale; }
+
 class OptionOkNearTheCorner : public ::testing::TestWithParam<std::tuple<CornerCase, bool>> {
  protected:
   const CornerCase& Case() const { return std::get<0>(GetParam()); }
