@@ -2,6 +2,7 @@
 #include "calculator/layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "calculator/commandtable.h"
@@ -228,6 +229,28 @@ LayoutRect PlaceWindow(const LayoutRect& window, const ScreenAreas& screens) {
   placed.left = Clamp64(window.left, s.left, s.right - window.width);
   placed.top = Clamp64(window.top, s.top, s.bottom - window.height);
   return placed;
+}
+
+PlacedLayout PlaceLayout(wsetting& s, const MeasureLabel& measure, const LayoutRect& window,
+                         const ScreenAreas& screens) {
+  PlacedLayout placed;
+  placed.layout = FitLayout(s, measure, ScreenOfWindow(window, screens));
+  placed.window = PlaceWindow(LayoutRect{window.left, window.top, placed.layout.clientWidth,
+                                         placed.layout.clientHeight},
+                              screens);
+  return placed;
+}
+
+LayoutRect DevicePixelArea(const LayoutRect& area, double ratio) {
+  if (!(ratio > 0) || ratio == std::floor(ratio)) return area;
+  // The fewest device pixels that round to `length` logical ones, less the
+  // one that rounding a position and a size apart can add.
+  auto fit = [ratio](int32_t length) {
+    const double device = std::ceil((length - 0.5) * ratio) - 1;
+    const double fits = std::floor(device / ratio);
+    return static_cast<int32_t>(std::clamp(fits, 0.0, static_cast<double>(length)));
+  };
+  return LayoutRect{area.left, area.top, fit(area.width), fit(area.height)};
 }
 
 LayoutRect PlaceBeside(const LayoutRect& owner, int32_t width, int32_t height,

@@ -94,6 +94,29 @@ LayoutRect ScreenOfWindow(const LayoutRect& window, const ScreenAreas& screens);
 // on a screen.
 LayoutRect PlaceWindow(const LayoutRect& window, const ScreenAreas& screens);
 
+// The window laid out and where it then stands.
+struct PlacedLayout {
+  CalcLayout layout;
+  LayoutRect window;  // its place on the screens and its size
+};
+
+// Every layout of the window: FitLayout for the screen that the window
+// (`window`, at its size before the layout) stands on, then PlaceWindow at
+// the new size from the same place. A window that lies wholly on the
+// screens stays where it is; one that does not is moved onto its screen as
+// far as it must.
+PlacedLayout PlaceLayout(wsetting& setting, const MeasureLabel& measure,
+                         const LayoutRect& window, const ScreenAreas& screens);
+
+// The part of a screen's available area (in the window system's logical
+// pixels) within which a window lies wholly on the screen's device pixels,
+// `ratio` of them to a logical one. A window's position and size are each
+// rounded to device pixels, and the area was rounded from them: at a
+// fractional ratio a window as large as the area can reach one device
+// pixel past it (683 logical pixels at 1.5 are 1025 device ones where the
+// screen has 1024).
+LayoutRect DevicePixelArea(const LayoutRect& area, double ratio);
+
 // Where a window whose frame is width by height goes beside `owner` (a
 // frame too), wholly on `screen` (an available area): right of the owner
 // when it fits there, else left of it, else as far right as the screen

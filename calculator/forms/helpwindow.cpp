@@ -60,7 +60,12 @@ LayoutRect ToLayoutRect(const QRect& r) { return LayoutRect{r.x(), r.y(), r.widt
 
 }  // namespace
 
-THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), frame(kFrameGuess) {
+// A dialog to the window system, so that it is owned by the calculator: a
+// window manager keeps it above the calculator, also one that stays on top
+// or is clicked. It keeps the buttons of a window of its own.
+THelpWindow::THelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      frame(kFrameGuess) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowTitle(QStringLiteral("Zimro ヘルプ"));
   wanted = QSize(640, 600);

@@ -43,11 +43,8 @@ void ReportRefusedFile(const CalcFileRead& read) {
 }
 
 void ShowCalcFile(const std::u16string& path, const CalcWindowPos& pos) {
-  // The screen at the file's place sizes the window; the sized window is
-  // then placed again, so that it lies on that screen.
-  PlaceForm(pos.left, pos.top);
-  ArrangeForm();
-  PlaceForm(pos.left, pos.top);
+  // The screen at the file's place sizes the window, which then lies on it.
+  ArrangeFormAt(pos.left, pos.top);
   RefreshButtons();
   ShowTitle(path);
   ApplyStayOnTop();

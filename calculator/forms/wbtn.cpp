@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -34,13 +35,17 @@ void Place(QWidget* w, const LayoutRect& r) { w->setGeometry(r.left, r.top, r.wi
 
 LayoutRect ToLayoutRect(const QRect& r) { return LayoutRect{r.x(), r.y(), r.width(), r.height()}; }
 
-// What the screens leave free for windows, the primary screen first.
+// What the screens leave free for windows, the primary screen first, each
+// as much as a window may cover and still lie wholly on its device pixels.
 ScreenAreas AvailableScreens() {
   ScreenAreas areas;
+  auto add = [&areas](const QScreen* s) {
+    areas.push_back(DevicePixelArea(ToLayoutRect(s->availableGeometry()), s->devicePixelRatio()));
+  };
   const QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary != nullptr) areas.push_back(ToLayoutRect(primary->availableGeometry()));
+  if (primary != nullptr) add(primary);
   for (const QScreen* s : QGuiApplication::screens()) {
-    if (s != primary) areas.push_back(ToLayoutRect(s->availableGeometry()));
+    if (s != primary) add(s);
   }
   return areas;
 }
@@ -127,6 +132,11 @@ int wbtn::Arrange(const CalcLayout& layout) {
 }
 
 int ArrangeForm() {
+  if (FormCalc == nullptr) return 0;
+  return ArrangeFormAt(FormCalc->x(), FormCalc->y());
+}
+
+int ArrangeFormAt(int32_t left, int32_t top) {
   if (FormCalc == nullptr || Setting == nullptr || ButtonSet == nullptr) return 0;
   TFormCalc* f = FormCalc;
   f->formColor = Setting->formColor;
@@ -145,8 +155,9 @@ int ArrangeForm() {
     const QFontMetrics m(font);
     return std::pair<int32_t, int32_t>(m.horizontalAdvance(widest), m.height());
   };
-  const LayoutRect screen = ScreenOfWindow(ToLayoutRect(f->geometry()), AvailableScreens());
-  const CalcLayout layout = FitLayout(*Setting, measure, screen);
+  const PlacedLayout placed = PlaceLayout(
+      *Setting, measure, LayoutRect{left, top, f->width(), f->height()}, AvailableScreens());
+  const CalcLayout& layout = placed.layout;
   const int pixels = std::max(1, PointsToPixels(layout.fontSize));
   labelFont.setPixelSize(pixels);
   f->LabelSize->setFont(labelFont);
@@ -160,16 +171,11 @@ int ArrangeForm() {
   Place(f->WSysButton3, layout.titleButtons[2]);
   ButtonSet->Arrange(layout);
   f->setFixedSize(layout.clientWidth, layout.clientHeight);
+  // Where it fits it stays; the file saves where it then stands.
+  f->move(placed.window.left, placed.window.top);
   SetMemoMargins();
   f->update();
   return 0;
-}
-
-void PlaceForm(int32_t left, int32_t top) {
-  if (FormCalc == nullptr) return;
-  const LayoutRect placed =
-      PlaceWindow(LayoutRect{left, top, FormCalc->width(), FormCalc->height()}, AvailableScreens());
-  FormCalc->move(placed.left, placed.top);
 }
 
 int ShowButton(int n) {
@@ -208,11 +214,19 @@ int ApplyStayOnTop() {
   TFormCalc* f = FormCalc;
   const bool onTop = Setting->stayOnTop == 1;
   if (f->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return 0;
-  // Changing the flags hides the window; it is shown again where it stood.
-  const bool shown = f->isVisible();
-  const QPoint at = f->pos();
-  f->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  f->move(at);
-  if (shown) f->show();
+  const Qt::WindowFlags flags = f->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+  QWindow* window = f->windowHandle();
+  if (window == nullptr) {
+    // Not made yet: it is made with the flag.
+    const QPoint at = f->pos();
+    f->setWindowFlags(flags);
+    f->move(at);
+    return 0;
+  }
+  // Told to the window system on the window as it stands: made anew, it
+  // would be shown again over the help it owns, and the help would lose
+  // its owner.
+  f->overrideWindowFlags(flags);
+  window->setFlags(flags);
   return 0;
 }

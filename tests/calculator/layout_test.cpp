@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -432,6 +433,106 @@ TEST(ScreenOfWindowTest, TheScreenTheTitleStripIsOnElseTheNearest) {
   EXPECT_EQ(ScreenOfWindow(LayoutRect{99999999, 500, 174, 240}, kTwo), kTwo[1]);
   EXPECT_EQ(ScreenOfWindow(LayoutRect{-99999999, 500, 174, 240}, kTwo), kTwo[0]);
   EXPECT_EQ(ScreenOfWindow(LayoutRect{0, 0, 174, 240}, ScreenAreas{}), kNoScreen);
+}
+
+// Where the window stands after a layout that changes its size: the option
+// dialog's OK, a larger font, a load. It starts at (left, top) as large as
+// the default settings make it (174 by 240); the display and font are then
+// set and the window laid out again.
+struct AfterLayoutCase {
+  const char* name;
+  int32_t left, top;
+  int32_t dispWidth, dispHeight, fontSize;
+  ScreenAreas screens;
+  LayoutRect placed;
+};
+
+void PrintTo(const AfterLayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class PlaceLayoutTest : public testing::TestWithParam<AfterLayoutCase> {};
+
+TEST_P(PlaceLayoutTest, TheWindowLiesWhollyOnItsScreen) {
+  const AfterLayoutCase& c = GetParam();
+  wsetting s = Defaults();
+  s.dispWidth = c.dispWidth;
+  s.dispHeight = c.dispHeight;
+  s.dispFontSize = c.fontSize;
+  const PlacedLayout p = PlaceLayout(s, Label, LayoutRect{c.left, c.top, 174, 240}, c.screens);
+  EXPECT_EQ(p.window, c.placed);
+  EXPECT_EQ(p.window.width, p.layout.clientWidth);
+  EXPECT_EQ(p.window.height, p.layout.clientHeight);
+}
+
+// A screen of 1280 by 1024 device pixels at scale 1.5, which the window
+// system gives as 853 by 683: as much of it as a window may cover.
+const ScreenAreas kScaled{DevicePixelArea(LayoutRect{0, 0, 853, 683}, 1.5)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlaceLayoutTest,
+    testing::Values(
+        // A display of 900 by 700 puts the buttons beside it: 1079 by 726.
+        AfterLayoutCase{"GrownNearTheCorner", 900, 700, 900, 700, 11, kOne, {201, 298, 1079, 726}},
+        AfterLayoutCase{"GrownWhereItFits", 60, 40, 900, 700, 11, kOne, {60, 40, 1079, 726}},
+        AfterLayoutCase{"GrownToTheCorner", 201, 298, 900, 700, 11, kOne, {201, 298, 1079, 726}},
+        AfterLayoutCase{"GrownOnePixelOver", 202, 299, 900, 700, 11, kOne, {201, 298, 1079, 726}},
+        // Font 36: the column 514 wide, six rows of 75 below a display 90 high.
+        AfterLayoutCase{"LargerFont", 1000, 800, 150, 60, 36, kOne, {756, 454, 524, 570}},
+        // Smaller, it stays where it was.
+        AfterLayoutCase{"SmallerFont", 1106, 784, 124, 60, 8, kOne, {1106, 784, 134, 204}},
+        AfterLayoutCase{"OnTheSecondScreen", 2900, 900, 900, 700, 11, kTwo, {2121, 454, 1079, 726}},
+        AfterLayoutCase{"UnderThePanel", 60, 30, 900, 1000, 11, kPanel, {60, 30, 1079, 994}},
+        // At scale 1.5 a display larger than the screen fills what the
+        // window may cover.
+        AfterLayoutCase{"Scale1_5", 0, 0, 2000, 2000, 11, kScaled, {0, 0, 852, 682}},
+        AfterLayoutCase{"Scale1_5Corner", 700, 500, 900, 700, 11, kScaled, {0, 0, 852, 682}}),
+    [](const testing::TestParamInfo<AfterLayoutCase>& c) { return std::string(c.param.name); });
+
+// Device pixels of a logical position or size, as the window system rounds
+// them.
+int64_t DevicePixels(int64_t logical, double ratio) {
+  return static_cast<int64_t>(std::floor(static_cast<double>(logical) * ratio + 0.5));
+}
+
+// A screen of `device` pixels across at a ratio, the window system's logical
+// pixels rounded from them, and the part of it a window may cover.
+struct DeviceCase {
+  int32_t device;
+  double ratio;
+  int32_t logical;
+  int32_t usable;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+  *os << c.device << " device pixels at " << c.ratio;
+}
+
+class DevicePixelAreaTest : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DevicePixelAreaTest, EveryWindowWithinItIsOnTheScreen) {
+  const DeviceCase& c = GetParam();
+  ASSERT_EQ(DevicePixels(c.device, 1 / c.ratio), c.logical);
+  const LayoutRect area = DevicePixelArea(LayoutRect{0, 0, c.logical, c.logical}, c.ratio);
+  EXPECT_EQ(area, (LayoutRect{0, 0, c.usable, c.usable}));
+  // Wherever a window within it stands, its last device pixel is on the
+  // screen.
+  for (int64_t at = 0; at <= area.width; ++at) {
+    const int64_t size = area.width - at;
+    EXPECT_LE(DevicePixels(at, c.ratio) + DevicePixels(size, c.ratio), c.device)
+        << "at " << at << " size " << size;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DevicePixelAreaTest,
+    testing::Values(DeviceCase{1024, 1, 1024, 1024}, DeviceCase{1024, 2, 512, 512},
+                    DeviceCase{1024, 1.5, 683, 682}, DeviceCase{1280, 1.5, 853, 852},
+                    DeviceCase{1080, 1.5, 720, 719}, DeviceCase{1024, 1.25, 819, 818},
+                    DeviceCase{768, 1.75, 439, 438}));
+
+TEST(DevicePixelAreaTest, KeepsItsPlaceAndANonsenseRatioChangesNothing) {
+  EXPECT_EQ(DevicePixelArea(LayoutRect{1280, 30, 853, 683}, 1.5), (LayoutRect{1280, 30, 852, 682}));
+  EXPECT_EQ(DevicePixelArea(LayoutRect{0, 0, 853, 683}, 0), (LayoutRect{0, 0, 853, 683}));
+  EXPECT_EQ(DevicePixelArea(LayoutRect{0, 0, 0, 1}, 1.5), (LayoutRect{0, 0, 0, 0}));
 }
 
 // Where a frame of 642 by 625 goes beside a window (frame) of 424 by 526.

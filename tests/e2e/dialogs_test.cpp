@@ -89,9 +89,10 @@ TEST_P(Dialogs, EditorOptionsAndPaletteFromTheMenus) {
   x.Click(option, 36 + 37, 440 + 10);  // OK
   ASSERT_TRUE(Gone(x, zimro, "オプション"));
 
-  // Staying on top gave the main window a new native window.
+  // The main window, now staying on top.
   const std::string topmost = WindowTitled(x, zimro, "Zimro");
   ASSERT_FALSE(topmost.empty());
+  EXPECT_EQ(topmost, window);
   ClickCloseButton(x, topmost);
   ASSERT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(0)) << Output();
   const std::string text = AsciiOf(ReadFile(dir / "zimro.ini"));

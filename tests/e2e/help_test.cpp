@@ -3,14 +3,18 @@
 // window manager: the calculator and the help it opens with F1 lie wholly on
 // the screen (the help's frame too), the help beside the calculator where
 // there is room; Esc closes the help and the calculator has the keyboard
-// again.
+// again. Opened from a calculator that stays on top, the help shows above
+// it, also when the calculator is clicked or made topmost again; a second
+// F1 leaves the help where the user put it.
+#include <QImage>
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "zimrofolder.h"
 
@@ -34,79 +38,125 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {
     std::filesystem::copy(bin / "help", dir_ / "help", std::filesystem::copy_options::recursive);
   }
 
-  // The window's frame on the screen: the window where the server has it
-  // (xwininfo, not xdotool, which counts a reparenting window manager's
-  // offset twice) and what the window manager puts around it
-  // (_NET_FRAME_EXTENTS: left, right, top, bottom).
-  Geometry Frame(XSession& x, const std::string& window) {
-    Geometry g;
-    const ToolResult info = x.Run({"xwininfo", "-id", window});
-    auto field = [&](const std::string& name) {
-      const size_t at = info.out.find(name);
-      return at == std::string::npos ? -1 : std::atoi(info.out.c_str() + at + name.size());
-    };
-    g.x = field("Absolute upper-left X:");
-    g.y = field("Absolute upper-left Y:");
-    g.width = field("Width:");
-    g.height = field("Height:");
-    const ToolResult r = x.Run({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
-    int left = 0, right = 0, top = 0, bottom = 0;
-    const size_t eq = r.out.find(" = ");
-    if (eq != std::string::npos)
-      std::sscanf(r.out.c_str() + eq + 3, "%d, %d, %d, %d", &left, &right, &top, &bottom);
-    return Geometry{g.x - left, g.y - top, g.width + left + right, g.height + top + bottom};
-  }
-
-  static bool OnTheScreen(const Geometry& g) {
-    return g.width > 0 && g.height > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= 1280 &&
-           g.y + g.height <= 1024;
-  }
+  static bool OnTheScreen(const Geometry& g) { return WhollyOn(g, 1280, 1024); }
   static bool Overlap(const Geometry& a, const Geometry& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
   }
-  static std::string Text(const Geometry& g) {
-    return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) +
-           "x" + std::to_string(g.height);
-  }
 
   std::string Output() { return ReadFile(dir_ / "out.txt"); }
 
+  // The template as the calculator file, staying on top, its face magenta
+  // (a colour the help never shows).
+  void StartTopmost() {
+    std::string file = ReadFile(dir_ / "zimro.si");
+    for (const auto& [from, to] : {std::pair{"StayOnTop=0", "StayOnTop=1"},
+                                   std::pair{"FormColor=4600876", "FormColor=16711935"}}) {
+      const std::string wide = Utf16File(from).substr(2);
+      const size_t at = file.find(wide);
+      ASSERT_NE(at, std::string::npos) << from;
+      file.replace(at, wide.size(), Utf16File(to).substr(2));
+    }
+    WriteFile(dir_ / "zimro.ini", file);
+  }
+
+  // Starts zimro at the scale; the calculator's window ("" when none came).
+  pid_t StartZimro(XSession& x, std::string& calc) {
+    ProgramOptions options;
+    options.workingDirectory = dir_.Path();
+    options.output = dir_ / "out.txt";
+    options.env = {"QT_SCALE_FACTOR=" + Scale()};
+    const pid_t zimro = x.Start(dir_ / "zimro", options);
+    calc = x.WaitForWindow(zimro);
+    return zimro;
+  }
+
+  // F1 in the calculator once its display keeps what is typed (the first
+  // activation runs the automatic program, which empties it); the help's
+  // window ("" when none came).
+  std::string OpenHelp(XSession& x, pid_t zimro, const std::string& calc) {
+    if (!WaitUntil(
+            [&] {
+              x.Focus(calc);
+              x.Type("0");
+              x.Key("ctrl+a ctrl+c");
+              const std::string shown = x.Clipboard();
+              return !shown.empty() && shown.find_first_not_of('0') == std::string::npos;
+            },
+            20s))
+      return "";
+    x.Key("Insert F1");
+    return x.WaitForWindow(zimro, 30s, "ヘルプ");
+  }
+
+  // The window that has the keyboard, as an X window id in decimal.
+  std::string Focused(XSession& x) {
+    const ToolResult r = x.Run({"xdotool", "getwindowfocus"});
+    return r.out.substr(0, r.out.find('\n'));
+  }
+
+  std::filesystem::path Shot(const std::string& name) {
+    const std::filesystem::path build =
+        std::filesystem::path(ZIMRO_PATH).parent_path().parent_path();
+    return build / (name + "-" + Scale() + (WindowManager() ? "-openbox" : "") + ".png");
+  }
+
   TempDir dir_;
 };
+
+// What the screen shows within a frame: pixels of the calculator's magenta
+// face, and dark ones (text).
+struct Seen {
+  int face = 0;
+  int dark = 0;
+};
+
+Seen Look(XSession& x, const std::filesystem::path& png, const Geometry& g) {
+  Seen seen;
+  if (!x.Screenshot(png)) return Seen{-1, 0};
+  const QImage shot(QString::fromStdString(png.string()));
+  for (int py = std::max(0, g.y); py < std::min(shot.height(), g.y + g.height); ++py) {
+    for (int px = std::max(0, g.x); px < std::min(shot.width(), g.x + g.width); ++px) {
+      const QRgb c = shot.pixel(px, py);
+      if (qRed(c) == 255 && qGreen(c) == 0 && qBlue(c) == 255) ++seen.face;
+      if (qGray(c) < 96) ++seen.dark;
+    }
+  }
+  return seen;
+}
+
+// The help is shown whole: none of the calculator over it, and its text
+// drawn.
+::testing::AssertionResult ShownWhole(XSession& x, const std::filesystem::path& png,
+                                      const std::string& help) {
+  Seen seen;
+  Geometry frame;
+  if (WaitUntil([&] {
+        frame = FrameOf(x, help);
+        seen = Look(x, png, frame);
+        return seen.face == 0 && seen.dark > 500;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << seen.face << " pixels of the calculator and " << seen.dark
+                                       << " dark ones on the help at " << Text(frame);
+}
 
 TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
   SessionOptions session;
   session.windowManager = WindowManager();
   XSession x(session);
-  ProgramOptions options;
-  options.workingDirectory = dir_.Path();
-  options.output = dir_ / "out.txt";
-  options.env = {"QT_SCALE_FACTOR=" + Scale()};
-  const pid_t zimro = x.Start(dir_ / "zimro", options);
-  const std::string calc = x.WaitForWindow(zimro);
+  std::string calc;
+  const pid_t zimro = StartZimro(x, calc);
   ASSERT_FALSE(calc.empty()) << Output();
-  const Geometry calcFrame = Frame(x, calc);
+  const Geometry calcFrame = FrameOf(x, calc);
   EXPECT_TRUE(OnTheScreen(calcFrame)) << Text(calcFrame);
 
-  // The first activation runs the automatic program, which empties the
-  // display: F1 once the display keeps what is typed.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        x.Focus(calc);
-        x.Type("0");
-        x.Key("ctrl+a ctrl+c");
-        const std::string shown = x.Clipboard();
-        return !shown.empty() && shown.find_first_not_of('0') == std::string::npos;
-      },
-      20s));
-  x.Key("Insert F1");
-  const std::string help = x.WaitForWindow(zimro, 30s, "ヘルプ");
+  const std::string help = OpenHelp(x, zimro, calc);
   ASSERT_FALSE(help.empty()) << Output();
   // Wholly on the screen once the window manager has framed it.
   Geometry helpFrame;
   EXPECT_TRUE(WaitUntil([&] {
-    helpFrame = Frame(x, help);
+    helpFrame = FrameOf(x, help);
     return OnTheScreen(helpFrame);
   })) << Text(helpFrame);
   // Beside the calculator where the screen has room for it.
@@ -114,8 +164,7 @@ TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
       calcFrame.x - helpFrame.width >= 0) {
     EXPECT_FALSE(Overlap(helpFrame, calcFrame)) << Text(helpFrame) << " over " << Text(calcFrame);
   }
-  const std::filesystem::path build = std::filesystem::path(ZIMRO_PATH).parent_path().parent_path();
-  x.Screenshot(build / ("help-window-" + Scale() + (WindowManager() ? "-openbox" : "") + ".png"));
+  x.Screenshot(Shot("help-window"));
 
   // Esc closes it; what is typed then goes to the calculator. A window just
   // mapped may not hold the keyboard yet on a busy machine.
@@ -137,9 +186,99 @@ TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
   x.Kill(zimro);
 }
 
+// F1 with the help open shows its contents page again and brings it to the
+// front, where the user moved it.
+TEST_P(HelpWindow, ASecondF1LeavesTheHelpWhereTheUserPutIt) {
+  StartTopmost();
+  SessionOptions session;
+  session.windowManager = WindowManager();
+  XSession x(session);
+  std::string calc;
+  const pid_t zimro = StartZimro(x, calc);
+  ASSERT_FALSE(calc.empty()) << Output();
+  const std::string help = OpenHelp(x, zimro, calc);
+  ASSERT_FALSE(help.empty()) << Output();
+  Geometry placed;
+  ASSERT_TRUE(WaitUntil([&] {
+    placed = FrameOf(x, help);
+    return OnTheScreen(placed);
+  })) << Text(placed);
+
+  // Moved by the user, off the screen's edge too where it is as large as
+  // the screen.
+  Geometry moved;
+  ASSERT_TRUE(WaitUntil([&] {
+    x.Run({"xdotool", "windowmove", help, std::to_string(placed.x + 40),
+           std::to_string(placed.y + 30)});
+    moved = FrameOf(x, help);
+    return moved.x != placed.x || moved.y != placed.y;
+  })) << Text(moved);
+  ASSERT_TRUE(WaitUntil([&] {
+    x.Focus(calc);
+    return Focused(x) == calc;
+  }));
+  x.Key("F1");
+  EXPECT_TRUE(WaitUntil([&] { return Focused(x) == help; })) << Focused(x);
+  const Geometry after = FrameOf(x, help);
+  EXPECT_EQ(Text(after), Text(moved));
+  EXPECT_TRUE(ShownWhole(x, Shot("help-second-f1"), help));
+  x.Kill(zimro);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sessions, HelpWindow,
     ::testing::Combine(::testing::Bool(), ::testing::Values("1", "1.5", "2")),
+    [](const ::testing::TestParamInfo<HelpCase>& c) {
+      std::string scale = std::get<1>(c.param);
+      for (char& ch : scale)
+        if (ch == '.') ch = '_';
+      return std::string(std::get<0>(c.param) ? "Openbox" : "Bare") + "AtScale" + scale;
+    });
+
+// Where the screen has no room beside the calculator (scale 1.5 and 2).
+class HelpOverTopmost : public HelpWindow {};
+
+// Opened from a calculator that stays on top, the help shows above it: its
+// text and its buttons are not covered. A click on the calculator or a
+// script that makes it topmost again (which makes its window anew) does
+// not put the calculator over the help.
+TEST_P(HelpOverTopmost, TheHelpShowsAboveTheCalculatorAndStaysAbove) {
+  StartTopmost();
+  SessionOptions session;
+  session.windowManager = WindowManager();
+  XSession x(session);
+  std::string calc;
+  const pid_t zimro = StartZimro(x, calc);
+  ASSERT_FALSE(calc.empty()) << Output();
+  const std::string help = OpenHelp(x, zimro, calc);
+  ASSERT_FALSE(help.empty()) << Output();
+  EXPECT_TRUE(ShownWhole(x, Shot("help-over-topmost"), help));
+
+  // A click on the left edge of the calculator's display, which the help
+  // leaves free at 1.5; at 2 the help covers the whole screen and takes
+  // the click.
+  x.Click(calc, 10, 60);
+  x.Focus(calc);
+  EXPECT_TRUE(ShownWhole(x, Shot("help-over-topmost-clicked"), help));
+
+  const Geometry before = FrameOf(x, help);
+  x.Type("IF 1 { SetOption(2, 0) SetOption(2, 1) DIM r = WRITEB(\"top.txt\", \"1\") }");
+  x.Key("Return");
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir_ / "top.txt") == "1"; })) << Output();
+  if (WindowManager()) {
+    EXPECT_TRUE(WaitUntil([&] {
+      return x.Run({"xprop", "-id", calc, "_NET_WM_STATE"}).out.find("_NET_WM_STATE_ABOVE") !=
+             std::string::npos;
+    }));
+  }
+  EXPECT_TRUE(ShownWhole(x, Shot("help-over-topmost-again"), help));
+  EXPECT_EQ(Text(FrameOf(x, help)), Text(before));
+  x.Kill(zimro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, HelpOverTopmost,
+    ::testing::Combine(::testing::Bool(), ::testing::Values("1.5", "2")),
     [](const ::testing::TestParamInfo<HelpCase>& c) {
       std::string scale = std::get<1>(c.param);
       for (char& ch : scale)

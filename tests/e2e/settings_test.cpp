@@ -4,11 +4,13 @@
 // without a window manager, on a screen of 1280 by 1024.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <optional>
 #include <ostream>
 #include <tuple>
+#include <utility>
 
 #include "zimrofolder.h"
 
@@ -164,5 +166,100 @@ TEST_P(SmallScreen, AStartOnItKeepsTheSizesForALargerOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, SmallScreen, ::testing::Values(false, true), SessionName);
+
+// The option dialog's OK makes the window larger near the screen's
+// bottom-right corner: it is moved as far as it must to lie wholly on the
+// screen's pixels, and the file saves where it then stands. At scale 1 and
+// 1.5 (where the screen is 853 by 683 logical pixels).
+struct CornerCase {
+  const char* scale;
+  int left, top;  // the file's place, in logical pixels
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << "scale " << c.scale; }
+
+class OptionOkNearTheCorner : public ::testing::TestWithParam<std::tuple<CornerCase, bool>> {
+ protected:
+  const CornerCase& Case() const { return std::get<0>(GetParam()); }
+  double Scale() const { return std::stod(Case().scale); }
+  bool WindowManager() const { return std::get<1>(GetParam()); }
+  std::string Output() { return ReadFile(dir / "out.txt"); }
+
+  TempDir dir;
+};
+
+TEST_P(OptionOkNearTheCorner, TheWindowGrownStaysWhollyOnTheScreen) {
+  const std::filesystem::path bin = std::filesystem::path(ZIMRO_PATH).parent_path();
+  for (const char* f : {"zimro", "libvek.so", "libplatform.so"})
+    std::filesystem::copy_file(bin / f, dir / f);
+  WriteFile(dir / "zimro.ini",
+            Utf16File("B0=\\4DIM a = WRITEB(\"auto.txt\", \"ran\")\r\nLeft=" +
+                      std::to_string(Case().left) + "\r\nTop=" + std::to_string(Case().top) +
+                      "\r\n"));
+  SessionOptions session;
+  session.windowManager = WindowManager();
+  XSession x(session);
+  ProgramOptions options;
+  options.workingDirectory = dir.Path();
+  options.output = dir / "out.txt";
+  options.env = {std::string("QT_SCALE_FACTOR=") + Case().scale};
+  const pid_t zimro = x.Start(dir / "zimro", options);
+  const std::string window = x.WaitForWindow(zimro);
+  ASSERT_FALSE(window.empty()) << Output();
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir / "auto.txt") == "ran"; })) << Output();
+  const Geometry before = FrameOf(x, window);
+  ASSERT_TRUE(WhollyOn(before, kScreenWidth, kScreenHeight)) << Text(before);
+
+  // The window's menu: open, save as, (separator), options. A display of
+  // 900 by 700, then OK.
+  ASSERT_TRUE(WaitUntil([&] {
+    x.Focus(window);
+    return OpenMenu(x, zimro, window, 60, 12);
+  })) << Output();
+  x.Key("Down Down Down Return");
+  const std::string option = WindowTitled(x, zimro, "オプション");
+  ASSERT_FALSE(option.empty()) << Output();
+  // The dialog's places in its form, in the screen's pixels.
+  auto click = [&](int px, int py) {
+    x.Click(option, static_cast<int>(std::lround(px * Scale())),
+            static_cast<int>(std::lround(py * Scale())));
+  };
+  x.Focus(option);
+  for (const auto& [y, value] : {std::pair{270 + 18 + 10, "900"}, std::pair{270 + 44 + 10, "700"}}) {
+    click(8 + 104 + 22, y);
+    x.Key("ctrl+a");
+    x.Type(value);
+  }
+  click(36 + 37, 440 + 10);
+  Geometry after;
+  EXPECT_TRUE(WaitUntil([&] {
+    after = FrameOf(x, window);
+    return after.width > before.width && after.height > before.height;
+  })) << Text(after);
+  EXPECT_TRUE(WhollyOn(after, kScreenWidth, kScreenHeight)) << Text(after);
+  const std::filesystem::path build = bin.parent_path();
+  ASSERT_TRUE(x.Screenshot(build / (std::string("option-ok-corner-") + Case().scale +
+                                    (WindowManager() ? "-openbox" : "") + ".png")));
+
+  ClickCloseButton(x, window);
+  ASSERT_EQ(x.WaitForExit(zimro, 30s), std::optional<int>(0)) << Output();
+  // The saved place, in logical pixels, is where the window stands.
+  const std::string saved = AsciiOf(ReadFile(dir / "zimro.ini"));
+  EXPECT_EQ(std::lround(std::stoi(Value(saved, "Left")) * Scale()), after.x) << saved;
+  EXPECT_EQ(std::lround(std::stoi(Value(saved, "Top")) * Scale()), after.y) << saved;
+  EXPECT_EQ(Value(saved, "DispWidth"), "900") << saved;
+  EXPECT_EQ(Value(saved, "DispHeight"), "700") << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, OptionOkNearTheCorner,
+    ::testing::Combine(::testing::Values(CornerCase{"1", 900, 700}, CornerCase{"1.5", 600, 450}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<CornerCase, bool>>& c) {
+      std::string scale = std::get<0>(c.param).scale;
+      for (char& ch : scale)
+        if (ch == '.') ch = '_';
+      return std::string(std::get<1>(c.param) ? "Openbox" : "Bare") + "AtScale" + scale;
+    });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -49,6 +51,39 @@ inline std::vector<std::string> WindowsOf(XSession& x, pid_t pid) {
 }
 
 inline int WindowCount(XSession& x, pid_t pid) { return static_cast<int>(WindowsOf(x, pid).size()); }
+
+// The window's frame on the screen, in the screen's pixels: the window where
+// the server has it (xwininfo, not xdotool, which counts a reparenting
+// window manager's offset twice) and what the window manager puts around it
+// (_NET_FRAME_EXTENTS: left, right, top, bottom).
+inline Geometry FrameOf(XSession& x, const std::string& window) {
+  const ToolResult info = x.Run({"xwininfo", "-id", window});
+  auto field = [&](const std::string& name) {
+    const size_t at = info.out.find(name);
+    return at == std::string::npos ? -1 : std::atoi(info.out.c_str() + at + name.size());
+  };
+  const int gx = field("Absolute upper-left X:");
+  const int gy = field("Absolute upper-left Y:");
+  const int width = field("Width:");
+  const int height = field("Height:");
+  const ToolResult r = x.Run({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const size_t eq = r.out.find(" = ");
+  if (eq != std::string::npos)
+    std::sscanf(r.out.c_str() + eq + 3, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+  return Geometry{gx - left, gy - top, width + left + right, height + top + bottom};
+}
+
+// Whether a frame lies wholly on a screen of width by height pixels.
+inline bool WhollyOn(const Geometry& g, int width, int height) {
+  return g.width > 0 && g.height > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= width &&
+         g.y + g.height <= height;
+}
+
+inline std::string Text(const Geometry& g) {
+  return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) + "x" +
+         std::to_string(g.height);
+}
 
 // The visible window of `pid` whose title is `title` ("" when there is none
 // within the time): both conditions must hold.

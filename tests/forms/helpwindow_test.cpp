@@ -99,6 +99,25 @@ TEST_F(HelpWindowTest, ASecondF1ReusesTheWindowAtTheContents) {
   ExpectContentsShown();
 }
 
+// F1 with the help still open: the contents page again, in front, where
+// the user moved the help.
+TEST_F(HelpWindowTest, ASecondF1WithTheHelpOpenLeavesItWhereTheUserMovedIt) {
+  PutHelpBesideTheProgram();
+  QTest::keyClick(form_->MemoOut, Qt::Key_F1);
+  ASSERT_NE(HelpWindow, nullptr);
+  QTRY_VERIFY(HelpWindow->isActiveWindow());
+  HelpWindow->Browser()->setSource(QUrl::fromLocalFile(dir_.filePath("help/errors.html")));
+  const QPoint moved = HelpWindow->pos() + QPoint(-37, 23);
+  HelpWindow->move(moved);
+  form_->activateWindow();
+  QTRY_VERIFY(form_->isActiveWindow());
+  QTest::keyClick(form_->MemoOut, Qt::Key_F1);
+  EXPECT_EQ(HelpWindow->pos(), moved)
+      << HelpWindow->x() << "," << HelpWindow->y() << " not " << moved.x() << "," << moved.y();
+  QTRY_VERIFY(HelpWindow->isActiveWindow());
+  ExpectContentsShown();
+}
+
 // Esc closes the help, whatever has the keyboard in it, and the keyboard
 // goes back to the calculator.
 TEST_F(HelpWindowTest, EscapeClosesTheHelpAndTheCalculatorHasTheKeyboard) {
