@@ -10,18 +10,23 @@
 
 #include <functional>
 
+// In a child: from now on a write past 100 bytes kills it, as kill -9.
+inline void KillAtAWritePast100Bytes() {
+  struct sigaction kill9 {};
+  kill9.sa_handler = [](int) { raise(SIGKILL); };
+  sigaction(SIGXFSZ, &kill9, nullptr);
+  rlimit small{};
+  getrlimit(RLIMIT_FSIZE, &small);
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+}
+
 // Whether the child was killed, as it should be, during the write.
 inline bool KilledDuringTheWrite(const std::function<void()>& write) {
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
-    struct sigaction kill9 {};
-    kill9.sa_handler = [](int) { raise(SIGKILL); };
-    sigaction(SIGXFSZ, &kill9, nullptr);
-    rlimit small{};
-    getrlimit(RLIMIT_FSIZE, &small);
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
+    KillAtAWritePast100Bytes();
     try {
       write();
     } catch (...) {

@@ -422,18 +422,7 @@ class CannotSave : public Saving {
 
   // 名前を付けて保存 from the window's menu, typing the path into its dialog.
   void SaveAs(XSession& x, pid_t zimro, const std::string& window, const fs::path& path) {
-    ASSERT_TRUE(OpenMenu(x, zimro, window, 100, 12)) << Output();
-    x.Key("Down Down Return");
-    std::string dialog;
-    ASSERT_TRUE(WaitUntil([&] {
-      for (const std::string& id : WindowsOf(x, zimro)) {
-        if (id != window && x.WindowGeometry(id).width > 300) dialog = id;
-      }
-      return !dialog.empty();
-    })) << Output();
-    x.Focus(dialog);
-    x.Type(path.string());
-    x.Key("Return");
+    ChooseInFileDialog(x, zimro, window, "Down Down Return", path.string());
   }
 
   // Keeps the calculator open at the box (Escape), saves the work elsewhere

@@ -187,8 +187,15 @@ class ZimroFolder : public ::testing::TestWithParam<bool> {
   // a path into it, then Return.
   void ChooseInOpenDialog(XSession& x, pid_t zimro, const std::string& window,
                           const std::string& path) {
+    ChooseInFileDialog(x, zimro, window, "Down Return", path);
+  }
+
+  // The same for the menu item that `keys` pick: the second (Down Down
+  // Return) is 名前を付けて保存.
+  void ChooseInFileDialog(XSession& x, pid_t zimro, const std::string& window,
+                          const std::string& keys, const std::string& path) {
     ASSERT_TRUE(OpenMenu(x, zimro, window, 100, 12)) << Output();
-    x.Key("Down Return");
+    x.Key(keys);
     std::string dialog;
     ASSERT_TRUE(WaitUntil([&] {
       for (const std::string& id : WindowsOf(x, zimro)) {

@@ -286,15 +286,7 @@ protected:
                                                                     : kNoKill;
     const pid_t child = fork();
     if (child == 0) {
-      if (killed && point == KillPoint::kHalfWay) {
-        struct sigaction kill9 {};
-        kill9.sa_handler = [](int) { raise(SIGKILL); };
-        sigaction(SIGXFSZ, &kill9, nullptr);
-        rlimit small{};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 100;
-        setrlimit(RLIMIT_FSIZE, &small);
-      }
+      if (killed && point == KillPoint::kHalfWay) KillAtAWritePast100Bytes();
       if (!InstallSyscallFilter({true, GetParam().noRenameNoReplace, killAt})) _exit(2);
       const bool saved = platform::ReplaceFileContents(path, {bytes});
       platform::RemoveLeftTempsBeside(path);
