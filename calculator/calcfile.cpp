@@ -285,6 +285,11 @@ void LoadValues(FileValues values, wsetting& s, wini& table, CalcWindowPos& pos)
   KeepSettingsInRange(s);
 }
 
+// A save's error: the file it did not write (as shown) and why.
+std::string CannotCreateText(const std::string& shown, const std::string& why) {
+  return "Cannot create file \"" + shown + "\". " + why;
+}
+
 // Why a save leaves alone what stands at its path; "" when it may replace it.
 std::string ReasonNotToReplace(CalcFileStatus status) {
   switch (status) {
@@ -410,7 +415,7 @@ std::u16string RefusalText(const CalcFileRead& read) {
 std::string RefusedSaveText(const CalcFileRead& refused) {
   std::string why = ReasonNotToReplace(refused.status);
   if (why.empty()) why = "読めないファイルのため置き換えません。";
-  return "Cannot create file \"" + platform::ToUtf8(refused.path) + "\". " + why;
+  return CannotCreateText(platform::ToUtf8(refused.path), why);
 }
 
 uint64_t WorkFingerprint(const wsetting& s, const wini& table) {
@@ -443,8 +448,7 @@ void WriteCalcFile(const std::u16string& path, const wsetting& s, wini& table,
   // Every change to the lines is held to the limit; this is the last guard
   // against a file that would not open again.
   if (CalcFileBytes(table) > kMaxCalcFileBytes) {
-    throw EFCreateError("Cannot create file \"" + shown +
-                        "\". 電卓ファイルとしては大きすぎるため保存できません。");
+    throw EFCreateError(CannotCreateText(shown, "電卓ファイルとしては大きすぎるため保存できません。"));
   }
   auto file = std::make_unique<wini>();
   file->WriteValue(wvar(kVersionKey), wvar(kVersionText));
@@ -476,8 +480,8 @@ void WriteCalcFile(const std::u16string& path, const wsetting& s, wini& table,
     if (status == CalcFileStatus::kRead || status == CalcFileStatus::kMissing) return true;
     const std::string why = ReasonNotToReplace(status);
     if (!why.empty()) {
-      refusal = "Cannot create file \"" + shown + "\". " +
-                (target == fileName ? std::string() : "「" + target + "」は") + why;
+      refusal = CannotCreateText(
+          shown, (target == fileName ? std::string() : "「" + target + "」は") + why);
     }
     errno = error != 0 ? error : EEXIST;
     return false;
@@ -487,8 +491,8 @@ void WriteCalcFile(const std::u16string& path, const wsetting& s, wini& table,
     file->list->SaveToFile(path, onlyCalcFile, &refusedLink);
   } catch (const EFCreateError&) {
     if (!refusedLink.empty()) {
-      refusal = "Cannot create file \"" + shown + "\". 「" + refusedLink +
-                "」は共有フォルダにある他のユーザーのリンクのため、たどりません。";
+      refusal = CannotCreateText(
+          shown, "「" + refusedLink + "」は共有フォルダにある他のユーザーのリンクのため、たどりません。");
     }
     if (!refusal.empty()) throw EFCreateError(refusal);
     throw;

@@ -170,9 +170,19 @@ bool ReadLink(int link, const struct stat& st, std::string& text) {
   }
 }
 
+// A folder held open, made readable where it may be read, so that its
+// entries can be listed and reach the disk; else as it was held.
+void MakeReadable(Descriptor& folder) {
+  const int readable = openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return;
+  close(folder.fd);
+  folder.fd = readable;
+}
+
 // Where a path leads once its links are followed, also when the last one
-// names a file yet to be made: the last folder, held open (O_PATH) so that
-// what follows happens in it whatever its path comes to name, and the name
+// names a file yet to be made: the last folder, held open (readable where
+// it may be read) so that what follows happens in it whatever its path
+// comes to name, and the name
 // in it. Taken name by name from the start folder without the kernel
 // following any link, so that each link on the way, in any folder and
 // however many in a row, is held to MayFollow.
@@ -232,6 +242,7 @@ bool Resolve(const std::string& path, Place& place, std::string* refusedLink) {
       place.name = std::move(name);
       place.folder.fd = folder.fd;
       folder.fd = -1;
+      MakeReadable(place.folder);
       return true;
     }
     if (++links > kMaxLinks) {
@@ -259,15 +270,6 @@ bool Resolve(const std::string& path, Place& place, std::string* refusedLink) {
     PushNames(text, pending);
     followed = true;
   }
-}
-
-// The folder a place is in, readable where it may be read, so that its
-// entries can be listed and reach the disk; else as it was held.
-void MakeReadable(Descriptor& folder) {
-  const int readable = openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (readable < 0) return;
-  close(folder.fd);
-  folder.fd = readable;
 }
 
 // A named temporary file in the folder, locked. It is made at once under a
@@ -450,7 +452,6 @@ int CreateTempBeside(const std::string& target, std::string& temp) {
 void RemoveLeftTempsBeside(const std::string& path) {
   Place place;
   if (!Resolve(path, place, nullptr)) return;
-  MakeReadable(place.folder);
   const std::string& name = place.name;
   const std::string prefix = TempPrefix(name);
   DIR* dir = fdopendir(place.folder.fd);
@@ -487,7 +488,6 @@ bool ReplaceFileContents(const std::string& path, Pieces pieces, const ReplaceCh
   // folder that was looked at, whatever its path comes to name meanwhile.
   Place place;
   if (!Resolve(path, place, refusedLink)) return false;
-  MakeReadable(place.folder);
   Descriptor& folder = place.folder;
   const std::string& name = place.name;
   const std::string& target = place.target;

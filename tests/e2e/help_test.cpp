@@ -239,9 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
 class HelpOverTopmost : public HelpWindow {};
 
 // Opened from a calculator that stays on top, the help shows above it: its
-// text and its buttons are not covered. A click on the calculator or a
-// script that makes it topmost again (which makes its window anew) does
-// not put the calculator over the help.
+// text and its buttons are not covered. A click on the calculator, or a
+// script that turns staying on top off and on again, does not put the
+// calculator over the help.
 TEST_P(HelpOverTopmost, TheHelpShowsAboveTheCalculatorAndStaysAbove) {
   StartTopmost();
   SessionOptions session;

@@ -354,10 +354,14 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, Saving, ::testing::Values(false, true), 
 // titled 警告 once start-up's own box has gone.
 class CannotSave : public Saving {
  protected:
-  // The program and its libraries in `folder`, with a template whose second
-  // button changes the first and then writes home/changed.txt; home is a
-  // folder everybody may write.
-  void PrepareFolder(const fs::path& folder) {
+  // The program and its libraries in the folder prog, with a template whose
+  // second button changes the first and then writes home/changed.txt; home
+  // is a folder everybody may write. With `refusedDefault`, a zimro.ini
+  // beside the program that is no calculator file.
+  fs::path PrepareFolder(bool refusedDefault) {
+    const fs::path folder = dir / "prog";
+    fs::create_directory(folder);
+    if (refusedDefault) WriteFile(folder / "zimro.ini", "shopping\nmilk=2\n");
     fs::create_directory(dir / "home");
     fs::permissions(dir / "home", fs::perms::all);
     const fs::path bin = fs::path(ZIMRO_PATH).parent_path();
@@ -367,6 +371,7 @@ class CannotSave : public Saving {
                                     "B2=\\1change\\4SetButton(1)\\y\\nSetButtonLabel(\"changed\")"
                                     "\\y\\nDIM r = WRITEB(\"") +
                         (dir / "home" / "changed.txt").string() + "\", \"yes\")\r\n" + kLayout));
+    return folder;
   }
 
   pid_t StartIn(XSession& x, const fs::path& folder, bool asNobody) {
@@ -448,10 +453,7 @@ class CannotSave : public Saving {
 // close asks, 保存しないで終了 ends writing nothing, and a calculator kept
 // open saves its work under another name.
 TEST_P(CannotSave, WithTheDefaultFileRefusedTheCloseAsks) {
-  const fs::path folder = dir / "prog";
-  fs::create_directory(folder);
-  PrepareFolder(folder);
-  WriteFile(folder / "zimro.ini", "shopping\nmilk=2\n");
+  const fs::path folder = PrepareFolder(true);
   const auto before = Contents(folder);
   XSession x(Options());
   for (const bool keepOpen : {false, true}) {
@@ -483,9 +485,7 @@ TEST_P(CannotSave, WhenTheSaveFailsTheCloseAsks) {
   using fs::perms;
   fs::permissions(dir.Path(), perms::owner_all | perms::group_read | perms::group_exec |
                                   perms::others_read | perms::others_exec);
-  const fs::path folder = dir / "prog";
-  fs::create_directory(folder);
-  PrepareFolder(folder);
+  const fs::path folder = PrepareFolder(false);
   const auto before = Contents(folder);
   XSession x(Options());
   const pid_t zimro = StartIn(x, folder, true);
@@ -504,10 +504,7 @@ TEST_P(CannotSave, WhenTheSaveFailsTheCloseAsks) {
 // also when the close's box was up; one that changed nothing has nothing to
 // lose and ends with status 0.
 TEST_P(CannotSave, ASignalWithTheDefaultFileRefusedSaysWhetherWorkWasLost) {
-  const fs::path folder = dir / "prog";
-  fs::create_directory(folder);
-  PrepareFolder(folder);
-  WriteFile(folder / "zimro.ini", "shopping\nmilk=2\n");
+  const fs::path folder = PrepareFolder(true);
   const auto before = Contents(folder);
   XSession x(Options());
   struct Case {
