@@ -130,6 +130,8 @@ int ExecCurrentLine() {
   if (kind == tkNumber) {
     RunText(NumberLineScript(line), false);
     AdvanceDisplayLine();
+    // A close asked for during that short run waits for its end, as after any run.
+    if (ExitRequested()) CloseMainWindow();
     return 0;
   }
   line = LineScript(kind, line);
@@ -149,7 +151,10 @@ int ExecCurrentLine() {
   }
   if (Block->errorCode != erNone) return 0;
   const std::u16string printed = ReadCurrentLine();
-  if (ClassifyText(printed) == tkNumber) RunText(ResultToAnsScript(printed), false);
+  if (ClassifyText(printed) == tkNumber) {
+    RunText(ResultToAnsScript(printed), false);
+    if (ExitRequested()) CloseMainWindow();
+  }
   return 0;
 }
 

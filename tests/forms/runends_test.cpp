@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "button/wbutton.h"
+#include "calculator/forms/runs.h"
 #include "calculator/forms/sessionend.h"
 #include "calculator/forms/wbtn.h"
 #include "calculator/wini.h"
@@ -126,6 +127,61 @@ INSTANTIATE_TEST_SUITE_P(Ways, PreludeStopTest, testing::ValuesIn(kWays),
                          [](const testing::TestParamInfo<StopWay>& c) {
                            return std::string(c.param.name);
                          });
+
+// The short run that Enter makes to put a number into Ans: the typed number
+// itself, or the number that the line printed, after the line's own run.
+struct AnsLine {
+  const char* name;
+  const char* line;
+  int runsBefore;
+};
+
+const AnsLine kAnsLines[] = {
+    {"TypedNumber", "7", 0},
+    {"PrintedNumber", "1+1", 1},
+};
+
+class AnsRunCloseTest : public RunEndTest,
+                        public testing::WithParamInterface<std::tuple<AnsLine, StopWay>> {};
+
+// A close asked for during that run closes the window once the run is over,
+// as after any other run, and the session is saved.
+TEST_P(AnsRunCloseTest, ClosesTheWindow) {
+  const auto& [line, way] = GetParam();
+  SetDisplay(line.line, static_cast<int>(std::string(line.line).size()));
+  // Every statement's request serves the window; the close comes at the
+  // first pass inside the run after `runsBefore` runs have ended.
+  bool asked = false;
+  bool wasActive = false;
+  int ended = 0;
+  auto* pass = new QTimer(TestScope());
+  pass->setInterval(0);
+  QObject::connect(pass, &QTimer::timeout, [&] {
+    StepPace.Nudge();
+    if (asked || Block == nullptr) return;
+    const bool active = RunActive();
+    if (wasActive && !active) ++ended;
+    wasActive = active;
+    if (active && ended == line.runsBefore) {
+      asked = true;
+      way.stop(form_);
+    }
+  });
+  pass->start();
+  StepPace.Nudge();
+  QTest::keyClick(form_->MemoOut, Qt::Key_Return);
+  pass->stop();
+  ASSERT_TRUE(asked) << "no pass came during the Ans run; display " << Display();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_NE(ReadFile("zimro.ini"), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AnsRunCloseTest,
+    testing::Combine(testing::ValuesIn(kAnsLines), testing::Values(kWays[2], kWays[3])),
+    [](const testing::TestParamInfo<std::tuple<AnsLine, StopWay>>& c) {
+      return std::string(std::get<0>(c.param).name) + "_" + std::get<1>(c.param).name;
+    });
 
 // A signal that ends the session comes during a statement of a tight loop:
 // the very next statement's request sees it, so no statement runs after it.
