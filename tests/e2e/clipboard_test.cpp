@@ -33,7 +33,17 @@ std::string SavedLine(const std::string& file, const std::string& key) {
   return text.substr(start, text.find("\r\n", start) - start);
 }
 
-class ClipboardE2E : public ZimroFolder {};
+class ClipboardE2E : public ZimroFolder {
+ protected:
+  // Presses button k until its action, the `count`th, has run. A press
+  // while the last action still ends does nothing; the wait after each
+  // press is long, as a second run would count twice.
+  bool Act(XSession& x, const std::string& window, int k, int count) {
+    return PressUntil(
+        x, window, 30, ButtonY(k),
+        [&] { return ReadFile(dir / "done.txt") == std::to_string(count); }, 5s);
+  }
+};
 
 TEST_P(ClipboardE2E, CopyPasteAndEmptyButtons) {
   const std::string paste = Action("SetButton(20 + n)\\y\\nPasteButton()");
@@ -57,11 +67,7 @@ TEST_P(ClipboardE2E, CopyPasteAndEmptyButtons) {
   ASSERT_FALSE(window.empty()) << Output();
 
   int actions = 0;
-  auto press = [&](int k) {
-    x.Click(window, 30, ButtonY(k));
-    ++actions;
-    return WaitUntil([&] { return ReadFile(dir / "done.txt") == std::to_string(actions); });
-  };
+  auto press = [&](int k) { return Act(x, window, k, ++actions); };
 
   // Nothing on the clipboard: the paste empties the program, label and
   // colour stay.
@@ -90,7 +96,8 @@ TEST_P(ClipboardE2E, CopyPasteAndEmptyButtons) {
   ASSERT_TRUE(press(9));
   EXPECT_EQ(x.Clipboard(), "before");
 
-  x.Click(window, 30, ButtonY(6));
+  ASSERT_TRUE(PressUntil(x, window, 30, ButtonY(6), [&] { return !x.IsRunning(zimro); }, 2s))
+      << Output();
   ASSERT_EQ(x.WaitForExit(zimro, 30s), 0) << Output();
   const std::string saved = ReadFile(dir / "zimro.ini");
   EXPECT_EQ(SavedLine(saved, "B21"), "\\1Keep\\3ff0000");
@@ -117,11 +124,7 @@ TEST_P(ClipboardE2E, ShiftInsertPastesIntoTheEmptiedDisplay) {
   int actions = 0;
   // The display's line at the caret, as the button writes it.
   auto currentLine = [&] {
-    x.Click(window, 30, ButtonY(1));
-    ++actions;
-    if (!WaitUntil([&] { return ReadFile(dir / "done.txt") == std::to_string(actions); })) {
-      return std::string("<button 1 was not run>");
-    }
+    if (!Act(x, window, 1, ++actions)) return std::string("<button 1 was not run>");
     return ReadFile(dir / "line.txt");
   };
 

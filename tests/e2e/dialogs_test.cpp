@@ -151,10 +151,12 @@ TEST_P(Titles, EveryWindowIsTitledWithItsOwnCaption) {
   x.Key("Return");
   ASSERT_TRUE(Gone(x, zimro, "WB"));
 
-  // INPUT's dialog.
-  x.Click(window, 20, ButtonY(2));
-  const std::string input = WindowTitled(x, zimro, "INPUT");
-  ASSERT_FALSE(input.empty()) << Output();
+  // INPUT's dialog. (A press while the last run still ends is repeated.)
+  std::string input;
+  ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2), [&] {
+    input = WindowTitled(x, zimro, "INPUT", 1s);
+    return !input.empty();
+  })) << Output();
   EXPECT_EQ(x.WindowName(input), "INPUT");
   x.Focus(input);
   x.Type("5");
@@ -162,8 +164,8 @@ TEST_P(Titles, EveryWindowIsTitledWithItsOwnCaption) {
   ASSERT_TRUE(Gone(x, zimro, "INPUT"));
 
   // A STOP pause marks the main window's title; Pause ends it.
-  x.Click(window, 20, ButtonY(3));
-  EXPECT_TRUE(WaitUntil([&] { return x.WindowName(window) == "Zimro - STOP"; }))
+  EXPECT_TRUE(PressUntil(x, window, 20, ButtonY(3),
+                         [&] { return x.WindowName(window) == "Zimro - STOP"; }))
       << x.WindowName(window);
   x.Focus(window);
   x.Key("Pause");
@@ -198,8 +200,10 @@ TEST_P(Titles, EveryWindowIsTitledWithItsOwnCaption) {
   x.Key("Tab");
   x.Type("2");
   x.Key("Return");
-  x.Click(window, 20, ButtonY(4));
-  EXPECT_TRUE(Written("ans.txt", "12"));
+  // The press repeats until it comes after the line's run, Ans set.
+  EXPECT_TRUE(PressUntil(x, window, 20, ButtonY(4),
+                         [&] { return ReadFile(dir / "ans.txt") == "12"; }))
+      << ReadFile(dir / "ans.txt") << Output();
   x.Kill(zimro);
 }
 

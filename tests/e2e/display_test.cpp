@@ -106,20 +106,14 @@ TEST_P(DisplayE2E, APastedLongLineLeavesTheWindowAnswering) {
     EXPECT_LT(answered, kPasteAnswered);
 
     // A run that goes on until stopped: Pause ends it. Its last tick is
-    // when it stopped.
-    x.Click(window, 20, ButtonY(2));
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir / "tick.txt"); })) << Output();
+    // when it stopped. (The press may come while the first run still ends.)
+    const auto ticking = [&] { return std::filesystem::exists(dir / "tick.txt"); };
+    ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2), ticking)) << Output();
     start = SystemClock::now();
     x.Key("Pause");
     // Once the run has ended, a button runs again.
     std::filesystem::remove(dir / "answer.txt");
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          x.Click(window, 20, ButtonY(1));
-          return WaitUntil([&] { return std::filesystem::exists(dir / "answer.txt"); }, 200ms);
-        },
-        30s))
-        << Output();
+    ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(1), "answer.txt")) << Output();
     const std::optional<SystemClock::time_point> lastTick = WrittenAt(dir / "tick.txt");
     ASSERT_TRUE(lastTick.has_value());
     const Millis stopped = std::chrono::duration_cast<Millis>(*lastTick - start);
@@ -127,8 +121,7 @@ TEST_P(DisplayE2E, APastedLongLineLeavesTheWindowAnswering) {
 
     // The close button during a run closes the window, which saves.
     std::filesystem::remove(dir / "tick.txt");
-    x.Click(window, 20, ButtonY(2));
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir / "tick.txt"); })) << Output();
+    ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2), ticking)) << Output();
     const int closeX = CloseButtonX(x, window);
     start = SystemClock::now();
     x.Click(window, closeX, 4 + 7);

@@ -72,6 +72,7 @@ TEST_P(Saving, ASignalWhileTheButtonEditorHoldsAnEditSavesTheSessionAndEnds) {
     ASSERT_FALSE(window.empty()) << Output();
     ASSERT_TRUE(Written("auto.txt", "ran"));
     std::string title = "ボタンデータの編集";
+    std::string editor;
     if (std::string(c.how) == "button menu") {
       x.Click(window, 20, ButtonY(1), 3);
       x.Key("Down Return");
@@ -81,9 +82,13 @@ TEST_P(Saving, ASignalWhileTheButtonEditorHoldsAnEditSavesTheSessionAndEnds) {
       x.Key("Down Down Down Down Return");
       title = "自動プログラムの編集";
     } else {
-      x.Click(window, 20, ButtonY(2));
+      // The automatic program may still be ending.
+      PressUntil(x, window, 20, ButtonY(2), [&] {
+        editor = WindowTitled(x, zimro, title, 1s);
+        return !editor.empty();
+      });
     }
-    const std::string editor = WindowTitled(x, zimro, title);
+    if (editor.empty()) editor = WindowTitled(x, zimro, title);
     ASSERT_FALSE(editor.empty()) << Output();
     // An edit of the program that is not applied.
     x.Focus(editor);

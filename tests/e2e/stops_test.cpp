@@ -87,8 +87,10 @@ TEST_P(Stops, PauseTheStopButtonAndTheCloseButtonEndEveryNestedRun) {
     ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(1), "pressed.txt")) << Output();
     std::filesystem::remove(dir / "level.txt");
     EXPECT_FALSE(WaitUntil([&] { return std::filesystem::exists(dir / "level.txt"); }, 500ms));
-    // Start the chain again, from a button.
-    x.Click(window, 20, ButtonY(2));
+    // Start the chain again, from a button, once the press's run is over.
+    ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2),
+                           [&] { return std::filesystem::exists(dir / "level.txt"); }))
+        << Output();
   }
   ASSERT_TRUE(WrittenAgain("level.txt", "x", 3));
   ClickCloseButton(x, window);
@@ -336,12 +338,16 @@ TEST_P(Stops, SignalsSaveAndEndWithStatusZeroWhateverRuns) {
     const pid_t zimro = Start(x, window);
     ASSERT_FALSE(window.empty()) << Output();
     ASSERT_TRUE(Written("auto.txt", "ran"));
+    // The automatic program may still be ending: the press is repeated.
     if (c.doing == Doing::Running) {
-      x.Click(window, 20, ButtonY(2));
+      ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2),
+                             [&] { return std::filesystem::exists(dir / "running.txt"); }))
+          << Output();
       ASSERT_TRUE(Written("running.txt", "yes"));
     } else if (c.doing == Doing::Asking || c.doing == Doing::Inputting) {
-      x.Click(window, 20, ButtonY(c.doing == Doing::Asking ? 3 : 4));
-      ASSERT_TRUE(WaitUntil([&] { return WindowCount(x, zimro) >= 2; })) << Output();
+      ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(c.doing == Doing::Asking ? 3 : 4),
+                             [&] { return WindowCount(x, zimro) >= 2; }))
+          << Output();
     } else if (c.doing == Doing::InOptions) {
       // The option dialog from the window's menu, outside any run.
       ASSERT_TRUE(OpenMenu(x, zimro, window, 100, 12)) << Output();

@@ -71,6 +71,31 @@ class Walkthrough : public ZimroFolder {
     return text;
   }
 
+  // The display's whole text now; "" when it is empty (then Ctrl+C copies
+  // nothing and leaves the clipboard's mark).
+  std::string Shown(XSession& x) {
+    const std::string mark = "(nothing copied)";
+    x.SetClipboard(mark);
+    x.Key("ctrl+a ctrl+c");
+    const std::string text = x.Clipboard();
+    x.Key("ctrl+End");
+    return text == mark ? "" : text;
+  }
+
+  // Clicks a button until the display changes, as every button of the
+  // walkthroughs changes it. A click that comes while the last button's run
+  // still ends does nothing; the wait after each click is long, as a second
+  // click that counted would type twice.
+  bool ClickUntilShown(XSession& x, const std::string& window, int bx, int by) {
+    const std::string before = Shown(x);
+    return WaitUntil(
+        [&] {
+          x.Click(window, bx, by);
+          return WaitUntil([&] { return Shown(x) != before; }, 3s);
+        },
+        60s);
+  }
+
   wsetting setting_;
   wini table_;
   CalcLayout layout_;
@@ -119,7 +144,11 @@ TEST_P(Walkthrough, EveryWalkthroughOfTheHelpShowsWhatItSays) {
       } else if (step.kind == "button" || step.kind == "rightbutton") {
         int bx = 0, by = 0;
         ASSERT_TRUE(ButtonCentre(step.text, bx, by)) << "no shown button " << step.text;
-        x.Click(window, bx, by, step.kind == "button" ? 1 : 3);
+        if (step.kind == "button") {
+          ASSERT_TRUE(ClickUntilShown(x, window, bx, by)) << Shown(x);
+        } else {
+          x.Click(window, bx, by, 3);
+        }
       } else if (step.kind == "menu") {
         // The item's accelerator, as "(E)" in its caption.
         const size_t open = step.text.find('(');

@@ -37,13 +37,16 @@ class Zimro : public ZimroFolder {
   // that run, which takes no Enter (as a press during a run only beeps): it
   // is pressed again. A Return on the empty line after the result does
   // nothing.
-  bool EnterGivesAns(XSession& x, const std::string& window, const std::string& ans) {
-    return WaitUntil([&] {
-      x.Key("Return");
-      std::filesystem::remove(dir / "ans.txt");
-      return PressWhenIdle(x, window, 20, ButtonY(2), "ans.txt") &&
-             ReadFile(dir / "ans.txt") == ans;
-    });
+  bool EnterGivesAns(XSession& x, const std::string& window, const std::string& ans,
+                     Millis timeout = 30s) {
+    return WaitUntil(
+        [&] {
+          x.Key("Return");
+          std::filesystem::remove(dir / "ans.txt");
+          return PressWhenIdle(x, window, 20, ButtonY(2), "ans.txt") &&
+                 ReadFile(dir / "ans.txt") == ans;
+        },
+        timeout);
   }
 };
 
@@ -60,16 +63,27 @@ TEST_P(Zimro, ButtonsEnterPauseAndTheFileSavedOnExit) {
   EXPECT_EQ(g.x, 60);
   EXPECT_EQ(g.y, 40);
 
-  // A button that types 7, then Enter: Ans is 7.
-  x.Click(window, 20, ButtonY(1));
-  ASSERT_TRUE(EnterGivesAns(x, window, "7")) << ReadFile(dir / "ans.txt") << Output();
+  // A button that types 7, then Enter: Ans is 7. A press while the
+  // automatic program still ends types nothing: then the display is
+  // emptied (Insert) and the button pressed again.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        x.Click(window, 40, 60);
+        x.Key("Insert");
+        x.Click(window, 20, ButtonY(1));
+        return EnterGivesAns(x, window, "7", 10s);
+      },
+      60s))
+      << ReadFile(dir / "ans.txt") << Output();
 
   // A typed expression and Enter: its printed result becomes Ans.
   x.Type("2+3");
   ASSERT_TRUE(EnterGivesAns(x, window, "5")) << ReadFile(dir / "ans.txt") << Output();
 
   // Pause ends an endless loop; the buttons answer again afterwards.
-  x.Click(window, 20, ButtonY(3));
+  ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(3),
+                         [&] { return std::filesystem::exists(dir / "looping.txt"); }))
+      << Output();
   ASSERT_TRUE(Written("looping.txt", "yes"));
   std::filesystem::remove(dir / "ans.txt");
   x.Key("Pause");

@@ -169,17 +169,28 @@ class ZimroFolder : public ::testing::TestWithParam<bool> {
                                          << "\"; output: " << Output();
   }
 
-  // Presses a button (at x, y in the window) until its program writes the
-  // file, which it does only once no other run is in progress (a press
-  // during a run only beeps); false when it never did.
-  bool PressWhenIdle(XSession& x, const std::string& window, int px, int py,
-                     const std::string& writes) {
+  // Presses a button (at x, y in the window) until `done` holds, waiting
+  // `each` after every press. A press that reaches the window while a run
+  // is still in progress does nothing, and a run goes on a little after
+  // its last act that a test can see (the file it wrote, the dialog it
+  // closed): so the first press after any run may need another. `each`
+  // is long where a second run would spoil what the test counts.
+  template <typename Done>
+  bool PressUntil(XSession& x, const std::string& window, int px, int py, Done done,
+                  Millis each = 500ms) {
     return WaitUntil(
         [&] {
           x.Click(window, px, py);
-          return WaitUntil([&] { return std::filesystem::exists(dir / writes); }, 300ms);
+          return WaitUntil(done, each);
         },
-        std::chrono::seconds(30));
+        std::chrono::seconds(60));
+  }
+
+  // Presses a button until its program writes the file.
+  bool PressWhenIdle(XSession& x, const std::string& window, int px, int py,
+                     const std::string& writes) {
+    return PressUntil(x, window, px, py,
+                      [&] { return std::filesystem::exists(dir / writes); }, 300ms);
   }
 
   // Opens the window's menu (a right click on its face), its first item:
