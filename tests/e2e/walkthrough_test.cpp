@@ -56,30 +56,25 @@ class Walkthrough : public ZimroFolder {
     return false;
   }
 
-  // The display's whole text, as the clipboard gets it; the caret goes back
-  // to the end, where every walkthrough leaves it.
-  std::string CopyDisplay(XSession& x, const std::string& expected) {
-    std::string text;
-    WaitUntil(
-        [&] {
-          x.Key("ctrl+a ctrl+c");
-          text = x.Clipboard();
-          return text == expected;
-        },
-        3s);
-    x.Key("ctrl+End");
-    return text;
-  }
-
-  // The display's whole text now; "" when it is empty (then Ctrl+C copies
-  // nothing and leaves the clipboard's mark).
+  // The display's whole text now, as the clipboard gets it; "" when it is
+  // empty (then Ctrl+C copies nothing and leaves the clipboard's mark).
+  // Select all, copy and back to the end go at once: a run still ending
+  // (a line's statement waits for its Enter's message pass) must find no
+  // selection, which its output would replace. The caret ends at the end,
+  // where every walkthrough leaves it.
   std::string Shown(XSession& x) {
     const std::string mark = "(nothing copied)";
     x.SetClipboard(mark);
-    x.Key("ctrl+a ctrl+c");
+    x.Key("ctrl+a ctrl+c ctrl+End", 0ms);
     const std::string text = x.Clipboard();
-    x.Key("ctrl+End");
     return text == mark ? "" : text;
+  }
+
+  // The display's text once it is `expected`, or as it was after a while.
+  std::string CopyDisplay(XSession& x, const std::string& expected) {
+    std::string text;
+    WaitUntil([&] { return (text = Shown(x)) == expected; }, 3s);
+    return text;
   }
 
   // Clicks a button until the display changes, as every button of the

@@ -403,8 +403,8 @@ void XSession::Type(const std::string& text) {
   Run({"xdotool", "type", "--delay", "20", "--", text}, 30s);
 }
 
-void XSession::Key(const std::string& keys) {
-  std::vector<std::string> argv = {"xdotool", "key", "--delay", "20"};
+void XSession::Key(const std::string& keys, Millis delay) {
+  std::vector<std::string> argv = {"xdotool", "key", "--delay", std::to_string(delay.count())};
   std::istringstream words(keys);
   for (std::string k; words >> k;) argv.push_back(k);
   Run(argv);

@@ -89,8 +89,9 @@ public:
   // Types UTF-8 text into the focused window.
   void Type(const std::string& text);
   // Presses keys by their X names, xdotool style: "Return", "Pause",
-  // "Insert", "ctrl+v", "shift+F1"; several separated by blanks.
-  void Key(const std::string& keys);
+  // "Insert", "ctrl+v", "shift+F1"; several separated by blanks, `delay`
+  // apart (0: at once, so that the program takes them in one pass).
+  void Key(const std::string& keys, Millis delay = 20ms);
   // Holds or releases one key ("shift").
   void KeyDown(const std::string& key);
   void KeyUp(const std::string& key);
