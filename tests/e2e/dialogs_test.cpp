@@ -152,11 +152,8 @@ TEST_P(Titles, EveryWindowIsTitledWithItsOwnCaption) {
   ASSERT_TRUE(Gone(x, zimro, "WB"));
 
   // INPUT's dialog. (A press while the last run still ends is repeated.)
-  std::string input;
-  ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2), [&] {
-    input = WindowTitled(x, zimro, "INPUT", 1s);
-    return !input.empty();
-  })) << Output();
+  const std::string input = PressForWindow(x, zimro, window, 20, ButtonY(2), "INPUT");
+  ASSERT_FALSE(input.empty()) << Output();
   EXPECT_EQ(x.WindowName(input), "INPUT");
   x.Focus(input);
   x.Type("5");

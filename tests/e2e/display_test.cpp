@@ -107,8 +107,7 @@ TEST_P(DisplayE2E, APastedLongLineLeavesTheWindowAnswering) {
 
     // A run that goes on until stopped: Pause ends it. Its last tick is
     // when it stopped. (The press may come while the first run still ends.)
-    const auto ticking = [&] { return std::filesystem::exists(dir / "tick.txt"); };
-    ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2), ticking)) << Output();
+    ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(2), "tick.txt")) << Output();
     start = SystemClock::now();
     x.Key("Pause");
     // Once the run has ended, a button runs again.
@@ -121,7 +120,7 @@ TEST_P(DisplayE2E, APastedLongLineLeavesTheWindowAnswering) {
 
     // The close button during a run closes the window, which saves.
     std::filesystem::remove(dir / "tick.txt");
-    ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2), ticking)) << Output();
+    ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(2), "tick.txt")) << Output();
     const int closeX = CloseButtonX(x, window);
     start = SystemClock::now();
     x.Click(window, closeX, 4 + 7);

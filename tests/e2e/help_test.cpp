@@ -71,22 +71,26 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {
     return zimro;
   }
 
-  // F1 in the calculator once its display keeps what is typed (the first
-  // activation runs the automatic program, which empties it); the help's
+  // F1 in the calculator once its display keeps what is typed; the help's
   // window ("" when none came).
   std::string OpenHelp(XSession& x, pid_t zimro, const std::string& calc) {
-    if (!WaitUntil(
-            [&] {
-              x.Focus(calc);
-              x.Type("0");
-              x.Key("ctrl+a ctrl+c");
-              const std::string shown = x.Clipboard();
-              return !shown.empty() && shown.find_first_not_of('0') == std::string::npos;
-            },
-            20s))
-      return "";
-    x.Key("Insert F1");
+    if (!ReadyToType(x, calc)) return "";
+    x.Key("F1");
     return x.WaitForWindow(zimro, 30s, "ヘルプ");
+  }
+
+  SessionOptions Session() const {
+    SessionOptions session;
+    session.windowManager = WindowManager();
+    return session;
+  }
+
+  // Starts zimro at the scale and opens its help.
+  void StartWithHelp(XSession& x, pid_t& zimro, std::string& calc, std::string& help) {
+    zimro = StartZimro(x, calc);
+    ASSERT_FALSE(calc.empty()) << Output();
+    help = OpenHelp(x, zimro, calc);
+    ASSERT_FALSE(help.empty()) << Output();
   }
 
   // The window that has the keyboard, as an X window id in decimal.
@@ -142,9 +146,7 @@ Seen Look(XSession& x, const std::filesystem::path& png, const Geometry& g) {
 }
 
 TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
-  SessionOptions session;
-  session.windowManager = WindowManager();
-  XSession x(session);
+  XSession x(Session());
   std::string calc;
   const pid_t zimro = StartZimro(x, calc);
   ASSERT_FALSE(calc.empty()) << Output();
@@ -190,14 +192,10 @@ TEST_P(HelpWindow, OpensOnTheScreenBesideTheCalculatorAndEscapeClosesIt) {
 // front, where the user moved it.
 TEST_P(HelpWindow, ASecondF1LeavesTheHelpWhereTheUserPutIt) {
   StartTopmost();
-  SessionOptions session;
-  session.windowManager = WindowManager();
-  XSession x(session);
-  std::string calc;
-  const pid_t zimro = StartZimro(x, calc);
-  ASSERT_FALSE(calc.empty()) << Output();
-  const std::string help = OpenHelp(x, zimro, calc);
-  ASSERT_FALSE(help.empty()) << Output();
+  XSession x(Session());
+  pid_t zimro = 0;
+  std::string calc, help;
+  ASSERT_NO_FATAL_FAILURE(StartWithHelp(x, zimro, calc, help));
   Geometry placed;
   ASSERT_TRUE(WaitUntil([&] {
     placed = FrameOf(x, help);
@@ -244,14 +242,10 @@ class HelpOverTopmost : public HelpWindow {};
 // calculator over the help.
 TEST_P(HelpOverTopmost, TheHelpShowsAboveTheCalculatorAndStaysAbove) {
   StartTopmost();
-  SessionOptions session;
-  session.windowManager = WindowManager();
-  XSession x(session);
-  std::string calc;
-  const pid_t zimro = StartZimro(x, calc);
-  ASSERT_FALSE(calc.empty()) << Output();
-  const std::string help = OpenHelp(x, zimro, calc);
-  ASSERT_FALSE(help.empty()) << Output();
+  XSession x(Session());
+  pid_t zimro = 0;
+  std::string calc, help;
+  ASSERT_NO_FATAL_FAILURE(StartWithHelp(x, zimro, calc, help));
   EXPECT_TRUE(ShownWhole(x, Shot("help-over-topmost"), help));
 
   // A click on the left edge of the calculator's display, which the help

@@ -71,24 +71,20 @@ TEST_P(Saving, ASignalWhileTheButtonEditorHoldsAnEditSavesTheSessionAndEnds) {
     const pid_t zimro = Start(x, window);
     ASSERT_FALSE(window.empty()) << Output();
     ASSERT_TRUE(Written("auto.txt", "ran"));
-    std::string title = "ボタンデータの編集";
     std::string editor;
     if (std::string(c.how) == "button menu") {
       x.Click(window, 20, ButtonY(1), 3);
       x.Key("Down Return");
+      editor = WindowTitled(x, zimro, "ボタンデータの編集");
     } else if (std::string(c.how) == "window menu") {
       // Open, save as, (separator), options, the automatic program.
       x.Click(window, 100, 12, 3);
       x.Key("Down Down Down Down Return");
-      title = "自動プログラムの編集";
+      editor = WindowTitled(x, zimro, "自動プログラムの編集");
     } else {
-      // The automatic program may still be ending.
-      PressUntil(x, window, 20, ButtonY(2), [&] {
-        editor = WindowTitled(x, zimro, title, 1s);
-        return !editor.empty();
-      });
+      // The automatic program may still be ending: the press is repeated.
+      editor = PressForWindow(x, zimro, window, 20, ButtonY(2), "ボタンデータの編集");
     }
-    if (editor.empty()) editor = WindowTitled(x, zimro, title);
     ASSERT_FALSE(editor.empty()) << Output();
     // An edit of the program that is not applied.
     x.Focus(editor);

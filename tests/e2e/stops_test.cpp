@@ -88,9 +88,7 @@ TEST_P(Stops, PauseTheStopButtonAndTheCloseButtonEndEveryNestedRun) {
     std::filesystem::remove(dir / "level.txt");
     EXPECT_FALSE(WaitUntil([&] { return std::filesystem::exists(dir / "level.txt"); }, 500ms));
     // Start the chain again, from a button, once the press's run is over.
-    ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2),
-                           [&] { return std::filesystem::exists(dir / "level.txt"); }))
-        << Output();
+    ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(2), "level.txt")) << Output();
   }
   ASSERT_TRUE(WrittenAgain("level.txt", "x", 3));
   ClickCloseButton(x, window);
@@ -340,9 +338,7 @@ TEST_P(Stops, SignalsSaveAndEndWithStatusZeroWhateverRuns) {
     ASSERT_TRUE(Written("auto.txt", "ran"));
     // The automatic program may still be ending: the press is repeated.
     if (c.doing == Doing::Running) {
-      ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(2),
-                             [&] { return std::filesystem::exists(dir / "running.txt"); }))
-          << Output();
+      ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(2), "running.txt")) << Output();
       ASSERT_TRUE(Written("running.txt", "yes"));
     } else if (c.doing == Doing::Asking || c.doing == Doing::Inputting) {
       ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(c.doing == Doing::Asking ? 3 : 4),

@@ -116,18 +116,7 @@ TEST_P(Walkthrough, EveryWalkthroughOfTheHelpShowsWhatItSays) {
     ASSERT_FALSE(window.empty()) << ReadFile(folder / "out.txt");
     ArrangeButtons(x.WindowGeometry(window));
     if (HasFatalFailure()) return;
-    // The first activation runs the automatic program, which empties the
-    // display first: wait until what is typed stays there, then empty it.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          x.Focus(window);
-          x.Type("0");
-          x.Key("ctrl+a ctrl+c");
-          const std::string shown = x.Clipboard();
-          return !shown.empty() && shown.find_first_not_of('0') == std::string::npos;
-        },
-        20s));
-    x.Key("Insert");
+    ASSERT_TRUE(ReadyToType(x, window));
 
     int checks = 0;
     for (const HelpStep& step : walk.steps) {

@@ -81,9 +81,7 @@ TEST_P(Zimro, ButtonsEnterPauseAndTheFileSavedOnExit) {
   ASSERT_TRUE(EnterGivesAns(x, window, "5")) << ReadFile(dir / "ans.txt") << Output();
 
   // Pause ends an endless loop; the buttons answer again afterwards.
-  ASSERT_TRUE(PressUntil(x, window, 20, ButtonY(3),
-                         [&] { return std::filesystem::exists(dir / "looping.txt"); }))
-      << Output();
+  ASSERT_TRUE(PressWhenIdle(x, window, 20, ButtonY(3), "looping.txt")) << Output();
   ASSERT_TRUE(Written("looping.txt", "yes"));
   std::filesystem::remove(dir / "ans.txt");
   x.Key("Pause");

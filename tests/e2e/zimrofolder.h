@@ -102,6 +102,23 @@ inline std::string WindowTitled(XSession& x, pid_t pid, const std::string& title
   return found;
 }
 
+// Waits until the display keeps what is typed (the first activation runs
+// the automatic program, which empties it), then empties it with Insert;
+// false when it never did.
+inline bool ReadyToType(XSession& x, const std::string& window) {
+  const bool ready = WaitUntil(
+      [&] {
+        x.Focus(window);
+        x.Type("0");
+        x.Key("ctrl+a ctrl+c");
+        const std::string shown = x.Clipboard();
+        return !shown.empty() && shown.find_first_not_of('0') == std::string::npos;
+      },
+      20s);
+  if (ready) x.Key("Insert");
+  return ready;
+}
+
 // Names and bytes of the files in a folder.
 inline std::vector<std::pair<std::string, std::string>> Contents(
     const std::filesystem::path& folder) {
@@ -191,6 +208,18 @@ class ZimroFolder : public ::testing::TestWithParam<bool> {
                      const std::string& writes) {
     return PressUntil(x, window, px, py,
                       [&] { return std::filesystem::exists(dir / writes); }, 300ms);
+  }
+
+  // Presses a button until the process shows a window with this title; its
+  // id, "" when none came.
+  std::string PressForWindow(XSession& x, pid_t pid, const std::string& window, int px, int py,
+                             const std::string& title) {
+    std::string found;
+    PressUntil(x, window, px, py, [&] {
+      found = WindowTitled(x, pid, title, 1s);
+      return !found.empty();
+    });
+    return found;
   }
 
   // Opens the window's menu (a right click on its face), its first item:

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ const AnsLine kAnsLines[] = {
     {"TypedNumber", "7", 0},
     {"PrintedNumber", "1+1", 1},
 };
+
+void PrintTo(const AnsLine& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StopWay& c, std::ostream* os) { *os << c.name; }
 
 class AnsRunCloseTest : public RunEndTest,
                         public testing::WithParamInterface<std::tuple<AnsLine, StopWay>> {};
